@@ -1,0 +1,79 @@
+// servidorquorvex: the service build. Serves HTTPS in the foreground until
+// SIGTERM or SIGINT; subcommands manage the installation.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/Bitacora.h"
+#include "core/Programa.h"
+#include "hosting/ComandoConfig.h"
+#include "hosting/FormConsola.h"
+#include "hosting/Plantillas.h"
+
+namespace {
+
+std::filesystem::path DirectorioEjecutable() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// A thousand keep-alive connections need more descriptors than the usual soft limit.
+void ElevaLimiteDescriptores() {
+  rlimit limite{};
+  if (getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+    limite.rlim_cur = limite.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limite);
+  }
+}
+
+int Sirve() {
+  // Blocked before any thread starts, so that only sigwait below receives them.
+  sigset_t senales;
+  sigemptyset(&senales);
+  sigaddset(&senales, SIGTERM);
+  sigaddset(&senales, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+  quorvex::FijaTerminacion([] { kill(getpid(), SIGTERM); });
+  ElevaLimiteDescriptores();
+  quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
+
+  try {
+    quorvex::TFormConsola1 consola(/*gServicio=*/true);
+    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " (" << quorvex::DirectorioPrograma().string()
+              << ")" << std::endl;
+    int senal = 0;
+    sigwait(&senales, &senal);
+    quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+  } catch (const std::exception& e) {
+    const std::string mensaje = std::string("No se pudo iniciar el servidor: ") + e.what();
+    quorvex::Bitacora(mensaje);
+    std::cerr << mensaje << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> argumentos(argv + 1, argv + argc);
+  std::filesystem::path home = DirectorioEjecutable();
+  if (argumentos.size() >= 2 && argumentos[0] == "--home") {
+    home = std::filesystem::absolute(argumentos[1]);
+    argumentos.erase(argumentos.begin(), argumentos.begin() + 2);
+  }
+  quorvex::FijaDirectorioPrograma(home);
+
+  if (argumentos.empty()) return Sirve();
+  if (argumentos[0] == "config")
+    return quorvex::ComandoConfig({argumentos.begin() + 1, argumentos.end()}, std::cout, std::cerr);
+  std::cerr << "uso: servidorquorvex [--home DIR] [config ...]\n";
+  return 2;
+}

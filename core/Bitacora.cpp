@@ -9,9 +9,9 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "core/Programa.h"
-#include "core/Registro.h"
 
 namespace quorvex {
 
@@ -27,6 +27,7 @@ constexpr auto kPausaReintento = std::chrono::milliseconds(20);
 // One writer at a time in the process, so that the rotation, the line and
 // "Ultimo error " stay in step.
 std::mutex gMutexBitacora;
+std::function<void(const std::string&)> gCopiaBitacora;  // guarded by gMutexBitacora
 
 std::mutex gMutexRemoteAddr;
 std::string gRemoteAddr;
@@ -108,7 +109,7 @@ void Bitacora(const std::string& pDato, Reloj::time_point ahora) {
     }
     const std::string remoto = RemoteAddr();
     EscribeLinea(archivo, FechaHora(ahora) + " " + remoto + " " + pDato + "\n");
-    GuardaDatoRegestry("Ultimo error ", FechaHora(Reloj::now()) + " " + remoto + " " + pDato);
+    if (gCopiaBitacora) gCopiaBitacora(FechaHora(Reloj::now()) + " " + remoto + " " + pDato);
   } catch (...) {
     // Logging is best effort: the operation that logs goes on regardless.
   }
@@ -126,6 +127,11 @@ void ActualziaRemoteIP(const std::string& pIP) {
   if (pIP.empty()) return;
   std::lock_guard bloqueo(gMutexRemoteAddr);
   gRemoteAddr = pIP;
+}
+
+void FijaCopiaBitacora(std::function<void(const std::string&)> copia) {
+  std::lock_guard bloqueo(gMutexBitacora);
+  gCopiaBitacora = std::move(copia);
 }
 
 void FijaBitacoraMActiva(bool activa) { gBitacoraMActiva = activa; }

@@ -3,17 +3,24 @@
 // installation directory, and its trace variant.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace quorvex {
 
-// Appends "date-time remote-address text" to today's file and copies the line
-// into the configuration value "Ultimo error ". Never throws.
+// Appends "date-time remote-address text" to today's file and hands the line
+// to the installed copy (the configuration value "Ultimo error "). Never throws.
 void Bitacora(const std::string& pDato);
 // Bitacora when the trace is switched on; otherwise nothing.
 void BitacoraM(const std::string& pDato);
 // Records the caller address written into log lines; empty text is ignored.
 void ActualziaRemoteIP(const std::string& pIP);
+
+// Where each line goes besides the file, installed at start (core/Arranque.h):
+// the log stays below the configuration store, which logs missing values.
+// Called under the log's lock, so it must not log; an exception it throws is
+// swallowed.
+void FijaCopiaBitacora(std::function<void(const std::string& linea)> copia);
 
 void FijaBitacoraMActiva(bool activa);
 bool BitacoraMActiva();

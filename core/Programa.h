@@ -10,14 +10,3 @@ void FijaDirectorioPrograma(std::filesystem::path directorio);
 const std::filesystem::path& DirectorioPrograma();
 
 }  // namespace quorvex
-
-#include <functional>
-
-namespace quorvex {
-
-// How the running program is asked to end (TerminaAplicacion); the program that
-// serves installs it. Without one the request is only logged.
-void FijaTerminacion(std::function<void()> termina);
-void SolicitaTerminacion();
-
-}  // namespace quorvex

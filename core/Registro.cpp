@@ -1,13 +1,13 @@
 #include "core/Registro.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <span>
 
+#include "base/Utiles.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
 
@@ -76,12 +76,12 @@ class Almacen {
     lee_ = Prepara(kLee);
     guarda_ = Prepara(kGuarda);
     lista_ = Prepara(kLista);
-    identidad_ = Identidad(ruta_);
+    identidad_ = IdentidadDe(ruta_);
   }
 
   // False once the installation directory changed or the file was replaced
   // (deleted and created anew), so that the thread opens the current file.
-  bool Vigente(const std::filesystem::path& ruta) const { return ruta == ruta_ && Identidad(ruta) == identidad_; }
+  bool Vigente(const std::filesystem::path& ruta) const { return ruta == ruta_ && IdentidadDe(ruta) == identidad_; }
 
   std::string Lee(const std::string& nombre) {
     UsoSentencia uso(lee_.get());
@@ -125,18 +125,6 @@ class Almacen {
   }
 
  private:
-  struct IdArchivo {
-    dev_t dispositivo = 0;
-    ino_t nodo = 0;
-    bool operator==(const IdArchivo&) const = default;
-  };
-
-  static IdArchivo Identidad(const std::filesystem::path& ruta) {
-    struct stat datos {};
-    if (stat(ruta.c_str(), &datos) != 0) return {};
-    return {datos.st_dev, datos.st_ino};
-  }
-
   [[noreturn]] void Falla() const { Falla(sqlite3_errmsg(base_.get())); }
   [[noreturn]] void Falla(const char* mensaje) const {
     throw ErrorRegistro("Configuración " + ruta_.string() + ": " + mensaje);
@@ -157,7 +145,7 @@ class Almacen {
   std::filesystem::path ruta_;
   Base base_;
   Sentencia lee_, guarda_, lista_;
-  IdArchivo identidad_;
+  IdentidadArchivo identidad_;
 };
 
 thread_local std::unique_ptr<Almacen> tAlmacen;

@@ -46,15 +46,6 @@ std::string Sustituye(const std::string& pbuscar, const std::string& pRemplazar,
   return resultado;
 }
 
-void AgregaWhereL(std::string& pWhere, const std::string& pCampo, int pTipo, const std::string& pOperador,
-                  const std::string& pValor) {
-  if (pValor.empty()) return;
-  // Double quotes become single quotes when the statement is run.
-  const std::string valor = pTipo == 1 ? "\"" + pValor + "\"" : pValor + " ";
-  const std::string condicion = pCampo + " " + pOperador + " " + valor;
-  pWhere = pWhere.empty() ? " where " + condicion : pWhere + " and " + condicion;
-}
-
 std::chrono::year_month_day StringToFecha(const std::string& pFecha) {
   const int anio = EnteroEn(pFecha, 0, 4, 2014);
   const int mes = EnteroEn(pFecha, 5, 2, 1);
@@ -80,11 +71,6 @@ std::string Creauuid() {
                 bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
   return texto;
-}
-
-std::string AgregaDatoJson(const std::string& pJson, const std::string& pDato, const std::string& pValor) {
-  const std::string miembro = "\"" + pDato + "\": \"" + pValor + "\"";
-  return pJson.empty() ? miembro : pJson + "," + miembro;
 }
 
 }  // namespace quorvex

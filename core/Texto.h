@@ -19,11 +19,6 @@ std::string Sustituye(const std::string& pbuscar, const std::string& pRemplazar,
 // ("8081" -> 8081; "", "8a", " 8" -> pDefecto).
 int TextoAEntero(std::string_view pTexto, int pDefecto);
 
-// Appends "pCampo pOperador value" to a WHERE clause under construction;
-// pTipo 1 quotes the value in double quotes. Empty pValor: unchanged.
-void AgregaWhereL(std::string& pWhere, const std::string& pCampo, int pTipo, const std::string& pOperador,
-                  const std::string& pValor);
-
 // Raised for an impossible date such as 2024-02-30.
 class ErrorFecha : public std::invalid_argument {
  public:
@@ -36,8 +31,5 @@ std::chrono::year_month_day StringToFecha(const std::string& pFecha);
 
 // A new random GUID: 8-4-4-4-12 upper-case hex digits, no braces.
 std::string Creauuid();
-
-// Appends "pDato": "pValor" to a JSON object body (nothing is escaped).
-std::string AgregaDatoJson(const std::string& pJson, const std::string& pDato, const std::string& pValor);
 
 }  // namespace quorvex

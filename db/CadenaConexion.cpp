@@ -1,32 +1,23 @@
 #include "db/CadenaConexion.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/Utiles.h"
 #include "db/Conexion.h"
-#include "db/Odbc.h"
-#include "db/Sqlite.h"
 
 namespace quorvex::db {
 namespace {
 
-std::string_view SinBlancos(std::string_view texto) {
-  const auto inicio = texto.find_first_not_of(" \t");
-  if (inicio == std::string_view::npos) return {};
-  return texto.substr(inicio, texto.find_last_not_of(" \t") - inicio + 1);
-}
-
-bool IgualSinMayusculas(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
+// Connection strings are written by hand: blanks and tabs around a piece do not count.
+constexpr std::string_view kBlancos = " \t";
 
 // A value up to the next ";", trimmed; or, when it opens with a quote, up to
 // the closing quote, a doubled quote standing for itself. Consumes the ";".
 std::string LeeValor(std::string_view& cadena) {
-  cadena = cadena.substr(std::min(cadena.find_first_not_of(" \t"), cadena.size()));
+  cadena = Recorta(cadena, kBlancos);
   if (cadena.empty() || (cadena.front() != '"' && cadena.front() != '\'')) {
     const auto fin = std::min(cadena.find(';'), cadena.size());
-    std::string valor(SinBlancos(cadena.substr(0, fin)));
+    std::string valor(Recorta(cadena.substr(0, fin), kBlancos));
     cadena.remove_prefix(std::min(fin + 1, cadena.size()));
     return valor;
   }
@@ -46,7 +37,7 @@ std::string LeeValor(std::string_view& cadena) {
   }
   cadena.remove_prefix(i + 1);
   const auto fin = std::min(cadena.find(';'), cadena.size());
-  if (!SinBlancos(cadena.substr(0, fin)).empty())
+  if (!Recorta(cadena.substr(0, fin), kBlancos).empty())
     throw Error("Cadena de conexión mal formada: texto después de las comillas de un valor");
   cadena.remove_prefix(std::min(fin + 1, cadena.size()));
   return valor;
@@ -55,7 +46,7 @@ std::string LeeValor(std::string_view& cadena) {
 }  // namespace
 
 std::string ValorCadenaConexion(std::string_view valor) {
-  const bool simple = valor.find(';') == std::string_view::npos && SinBlancos(valor) == valor &&
+  const bool simple = valor.find(';') == std::string_view::npos && Recorta(valor, kBlancos) == valor &&
                       (valor.empty() || (valor.front() != '"' && valor.front() != '\''));
   if (simple) return std::string(valor);
   std::string entre = "\"";
@@ -75,16 +66,16 @@ CadenaConexion LeeCadenaConexion(std::string_view cadena) {
     const auto puntoYComa = cadena.find(';');
     if (puntoYComa < igual) {
       // The piece stays out of the message: it may be part of a password.
-      if (!SinBlancos(cadena.substr(0, puntoYComa)).empty())
+      if (!Recorta(cadena.substr(0, puntoYComa), kBlancos).empty())
         throw Error("Cadena de conexión mal formada: falta \"=\" en una parte");
       cadena.remove_prefix(puntoYComa + 1);
       continue;
     }
     if (igual == std::string_view::npos) {
-      if (!SinBlancos(cadena).empty()) throw Error("Cadena de conexión mal formada: falta \"=\" en una parte");
+      if (!Recorta(cadena, kBlancos).empty()) throw Error("Cadena de conexión mal formada: falta \"=\" en una parte");
       break;
     }
-    const std::string_view clave = SinBlancos(cadena.substr(0, igual));
+    const std::string_view clave = Recorta(cadena.substr(0, igual), kBlancos);
     cadena.remove_prefix(igual + 1);
     const std::string valor = LeeValor(cadena);
     for (const auto& [nombre, campo] : kClaves)
@@ -102,15 +93,6 @@ std::filesystem::path ArchivoBaseDatos(const std::string& carpeta, const std::st
   std::error_code error;
   if (!std::filesystem::is_regular_file(archivo, error)) throw Error("No existe la base de datos " + archivo.string());
   return archivo;
-}
-
-// Each back end is chosen here by its provider name: "SQLite" is the embedded
-// one, any other name an ODBC driver (db/OdbcDialecto.h).
-std::unique_ptr<Conexion> AbreConexion(const std::string& cadena) {
-  const CadenaConexion partes = LeeCadenaConexion(cadena);
-  if (IgualSinMayusculas(partes.proveedor, "SQLite")) return AbreSqlite(partes.origen, partes.catalogo);
-  if (auto driver = BuscaDriverOdbc(partes.proveedor)) return AbreOdbc(*driver, partes);
-  throw Error("Proveedor no disponible: " + partes.proveedor);
 }
 
 }  // namespace quorvex::db

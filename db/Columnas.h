@@ -1,9 +1,8 @@
 #pragma once
 // Reading a row by column name, for statements that select "*".
-#include <strings.h>
-
 #include <string>
 
+#include "base/Utiles.h"
 #include "db/Conexion.h"
 
 namespace quorvex::db {
@@ -13,7 +12,7 @@ namespace quorvex::db {
 inline int IndiceColumna(const Cursor& fila, const char* nombre) {
   const auto& columnas = fila.Columnas();
   for (std::size_t i = 0; i < columnas.size(); ++i)
-    if (strcasecmp(columnas[i].nombre.c_str(), nombre) == 0) return static_cast<int>(i);
+    if (IgualSinMayusculas(columnas[i].nombre, nombre)) return static_cast<int>(i);
   throw Error(std::string("Falta la columna ") + nombre);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/Utiles.h"
 #include "db/LexicoSql.h"
 
 namespace quorvex::db {
@@ -26,13 +27,6 @@ bool EsLetra(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '@' || u == '#' || u >= 0x80;
 }
 bool EsDePalabra(char c) { return EsLetra(c) || EsDigito(c) || c == '$'; }
-char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IgualSinMayusculas(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Minuscula(x) == Minuscula(y);
-         });
-}
 
 
 std::size_t FinNumero(std::string_view t, std::size_t i) {

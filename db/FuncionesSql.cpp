@@ -23,6 +23,7 @@ SQLITE_EXTENSION_INIT3
 #include <string>
 #include <string_view>
 
+#include "base/Utiles.h"
 #include "db/FuncionesSql.h"
 #include "db/Valor.h"
 
@@ -34,18 +35,11 @@ using namespace std::chrono;
 // ---- Texts -----------------------------------------------------------------
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
-char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool EsContinuacion(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::string_view Recorta(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string EnMinusculas(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = Minuscula(c);
+  for (char& c : r) c = MinusculaAscii(c);
   return r;
 }
 
@@ -68,8 +62,8 @@ std::size_t Byte(std::string_view s, std::int64_t caracter) {
 
 int ComparaSinMayusculas(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    const auto x = static_cast<unsigned char>(Minuscula(a[i]));
-    const auto y = static_cast<unsigned char>(Minuscula(b[i]));
+    const auto x = static_cast<unsigned char>(MinusculaAscii(a[i]));
+    const auto y = static_cast<unsigned char>(MinusculaAscii(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -193,7 +187,7 @@ bool LeeHora(Lector& l, int& h, int& mi, int& s, int& ms) {
 }
 
 std::optional<Momento> LeeMomento(std::string_view texto, int estilo) {
-  Lector l(Recorta(texto));
+  Lector l(Recorta(texto, " "));
   int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (!LeeDia(l, PatronDeEstilo(estilo), a, m, d)) return std::nullopt;
   const bool soloFecha = l.Fin();
@@ -395,30 +389,30 @@ constexpr std::array<TipoConocido, 21> kTipos{{{"char", ClaseTipo::Texto, 30, tr
 // "nvarchar(10)", "varchar(max)", "decimal(18,2)", "date".
 TipoConocido LeeTipo(std::string_view texto) {
   const std::size_t abre = texto.find('(');
-  const std::string nombre = EnMinusculas(Recorta(texto.substr(0, abre)));
+  const std::string nombre = EnMinusculas(Recorta(texto.substr(0, abre), " "));
   for (TipoConocido tipo : kTipos) {
     if (tipo.nombre != nombre) continue;
     if (abre == std::string_view::npos) return tipo;
     const std::string_view args = texto.substr(abre + 1, texto.find(')', abre) - abre - 1);
     const std::size_t coma = args.find(',');
-    const std::string_view primero = Recorta(args.substr(0, coma));
+    const std::string_view primero = Recorta(args.substr(0, coma), " ");
     if (EnMinusculas(primero) == "max") {
       tipo.longitud = -1;
     } else if (tipo.clase == ClaseTipo::Texto) {
       std::from_chars(primero.data(), primero.data() + primero.size(), tipo.longitud);
     }
     if (tipo.clase == ClaseTipo::Decimal) {
-      const std::string_view escala = coma == std::string_view::npos ? "0" : Recorta(args.substr(coma + 1));
+      const std::string_view escala = coma == std::string_view::npos ? "0" : Recorta(args.substr(coma + 1), " ");
       std::from_chars(escala.data(), escala.data() + escala.size(), tipo.escala);
     }
     return tipo;
   }
-  throw Error("Type " + std::string(Recorta(texto)) + " is not a defined system type.");
+  throw Error("Type " + std::string(Recorta(texto, " ")) + " is not a defined system type.");
 }
 
 template <typename T>
 std::optional<T> NumeroDeTexto(std::string_view texto) {
-  texto = Recorta(texto);
+  texto = Recorta(texto, " ");
   if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
   T valor{};
   const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Utiles.h"
 #include "db/Valor.h"
 
 namespace quorvex::db {
@@ -80,13 +81,13 @@ std::optional<DriverOdbc> EligeDriver(std::string_view proveedor, const std::vec
     // Microsoft's drivers speak every SQL Server version best, the newest first.
     for (const char* nombre : {"ODBC Driver 18 for SQL Server", "ODBC Driver 17 for SQL Server"})
       for (const auto& d : registrados)
-        if (Minusculas(d.nombre) == Minusculas(nombre)) return d;
+        if (IgualSinMayusculas(d.nombre, nombre)) return d;
     for (const auto& d : registrados)
       if (EsFreeTds(d)) return d;
     return std::nullopt;
   }
   for (const auto& d : registrados)
-    if (Minusculas(d.nombre) == Minusculas(proveedor)) return d;
+    if (IgualSinMayusculas(d.nombre, proveedor)) return d;
   return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "db/ReservaSqlite.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <deque>
@@ -52,12 +51,6 @@ void Cierra(const std::vector<sqlite3*>& conexiones) {
 }
 
 }  // namespace
-
-IdentidadArchivo IdentidadDe(const std::string& archivo) {
-  struct stat datos {};
-  if (stat(archivo.c_str(), &datos) != 0) return {};
-  return {datos.st_dev, datos.st_ino};
-}
 
 sqlite3* TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identidad) {
   if (identidad == IdentidadArchivo{}) return nullptr;

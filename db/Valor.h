@@ -13,7 +13,9 @@ enum class TipoDato { Nulo, Entero, Doble, Texto, FechaHora, Booleano, Binario }
 
 using FechaHora = std::chrono::sys_time<std::chrono::milliseconds>;
 
-struct Nulo {};
+struct Nulo {
+  bool operator==(const Nulo&) const = default;
+};
 using Valor = std::variant<Nulo, std::int64_t, double, std::string, FechaHora>;
 
 // Every failure of the layer (open, prepare, bind, step) is one of these; the

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Arranque.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
+#include "core/Terminacion.h"
 #include "hosting/ComandoConfig.h"
 #include "hosting/ComandoDemo.h"
 #include "hosting/FormConsola.h"
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     home = std::filesystem::absolute(argumentos[1]);
     argumentos.erase(argumentos.begin(), argumentos.begin() + 2);
   }
-  quorvex::FijaDirectorioPrograma(home);
+  quorvex::IniciaNucleo(home);
 
   if (argumentos.empty()) return Sirve();
   if (argumentos[0] == "config")

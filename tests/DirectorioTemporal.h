@@ -1,6 +1,6 @@
 #pragma once
 // A fresh installation directory for one test: created empty, made the
-// program's directory, and removed with everything in it afterwards (the
+// program's directory (set up as the program sets it up at start), and removed with everything in it afterwards (the
 // previous program directory is restored).
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/Arranque.h"
 #include "core/Programa.h"
 
 namespace quorvex::pruebas {
@@ -23,7 +24,7 @@ class DirectorioTemporal {
       throw std::system_error(errno, std::generic_category(), "mkdtemp " + plantilla);
     }
     ruta_ = plantilla;
-    FijaDirectorioPrograma(ruta_);
+    IniciaNucleo(ruta_);
   }
   ~DirectorioTemporal() {
     FijaDirectorioPrograma(anterior_);

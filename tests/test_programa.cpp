@@ -7,7 +7,7 @@
 
 #include "DirectorioTemporal.h"
 #include "core/Bitacora.h"
-#include "core/Programa.h"
+#include "core/Terminacion.h"
 
 namespace quorvex {
 namespace {

@@ -41,34 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A longer replacement that forms the searched text anew also ends.
         CasoSustituye{"ba", "aabb", "baa", "aabba"}));
 
-struct CasoWhere {
-  std::string where;
-  std::string campo;
-  int tipo;
-  std::string operador, valor, esperado;
-};
-
-class AgregaWhereLCasos : public ::testing::TestWithParam<CasoWhere> {};
-
-TEST_P(AgregaWhereLCasos, Resultado) {
-  const auto& c = GetParam();
-  std::string where = c.where;
-  AgregaWhereL(where, c.campo, c.tipo, c.operador, c.valor);
-  EXPECT_EQ(where, c.esperado);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, AgregaWhereLCasos,
-    ::testing::Values(CasoWhere{"", "CCODIGO", 1, "=", "", ""},
-                      CasoWhere{" where A = 1 ", "CCODIGO", 1, "=", "", " where A = 1 "},
-                      CasoWhere{"", "CCODIGO", 1, "=", "ABC", R"( where CCODIGO = "ABC")"},
-                      CasoWhere{"", "CIDPRODUCTO", 0, ">", "5", " where CIDPRODUCTO > 5 "},
-                      CasoWhere{"", "CIDPRODUCTO", 2, "in", "(1,2)", " where CIDPRODUCTO in (1,2) "},
-                      CasoWhere{R"( where CCODIGO = "ABC")", "CIDALMACEN", 0, "=", "3",
-                                R"( where CCODIGO = "ABC" and CIDALMACEN = 3 )"},
-                      CasoWhere{" where CIDALMACEN = 3 ", "CNOMBRE", 1, "like", "%x%",
-                                R"( where CIDALMACEN = 3  and CNOMBRE like "%x%")"}));
-
 struct CasoFecha {
   std::string texto;
   year_month_day esperada;
@@ -118,14 +90,6 @@ TEST(Creauuid, GuidAleatorioEnMayusculas) {
     vistos.insert(guid);
   }
   EXPECT_EQ(vistos.size(), 1000u);
-}
-
-TEST(AgregaDatoJson, MiembrosSeparadosPorComaSinEscapar) {
-  std::string json = AgregaDatoJson("", "Folio", "12");
-  EXPECT_EQ(json, R"("Folio": "12")");
-  json = AgregaDatoJson(json, "Serie", "A\"B");
-  EXPECT_EQ(json, R"("Folio": "12","Serie": "A"B")");
-  EXPECT_EQ(AgregaDatoJson("", "", ""), R"("": "")");
 }
 
 }  // namespace

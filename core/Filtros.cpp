@@ -1,14 +1,14 @@
 #include "core/Filtros.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
+
+#include "base/Utiles.h"
 
 namespace quorvex {
 
 bool LeeNumeroFiltro(std::string_view texto, db::Valor& numero) {
-  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.front()))) texto.remove_prefix(1);
-  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.back()))) texto.remove_suffix(1);
+  texto = Recorta(texto);
   if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
   const char* fin = texto.data() + texto.size();
   std::int64_t entero = 0;
@@ -28,13 +28,15 @@ void Filtros::AgregaCondicion(std::string_view condicion) {
   where_ += condicion;
 }
 
-void Filtros::AgregaWhereL(std::string_view pCampo, int pTipo, std::string_view pOperador, const std::string& pValor) {
+void Filtros::AgregaWhereL(std::string_view pCampo, TipoFiltro pTipo, std::string_view pOperador,
+                           const std::string& pValor) {
   if (pValor.empty()) return;
   const std::string nombre = "f" + std::to_string(valores_.size() + 1);
   db::Valor valor = pValor;
-  if (pTipo != 1 && !LeeNumeroFiltro(pValor, valor) && error_.empty())
+  const bool esTexto = pTipo == TipoFiltro::Texto;
+  if (!esTexto && !LeeNumeroFiltro(pValor, valor) && error_.empty())
     error_ = "El valor '" + pValor + "' del filtro " + std::string(pCampo) + " no es un número.";
-  AgregaCondicion(std::string(pCampo) + " " + std::string(pOperador) + " :" + nombre + (pTipo == 1 ? "" : " "));
+  AgregaCondicion(std::string(pCampo) + " " + std::string(pOperador) + " :" + nombre + (esTexto ? "" : " "));
   valores_.emplace_back(nombre, std::move(valor));
 }
 

@@ -14,14 +14,17 @@ namespace quorvex {
 
 using Parametros = std::vector<std::pair<std::string, db::Valor>>;
 
+// How a filter's value is bound: as text, or as the number it spells.
+enum class TipoFiltro { Texto, Numero };
+
 class Filtros {
  public:
   // pWhere: the base condition the filters are appended to.
   explicit Filtros(std::string pWhere = {}) : where_(std::move(pWhere)) {}
 
-  // Nothing when pValor is empty. pTipo 1 binds text; any other pTipo binds a
-  // number, and a value that is not one is kept as the statement's error.
-  void AgregaWhereL(std::string_view pCampo, int pTipo, std::string_view pOperador, const std::string& pValor);
+  // Nothing when pValor is empty. A number filter whose value is not a
+  // number keeps that as the statement's error.
+  void AgregaWhereL(std::string_view pCampo, TipoFiltro pTipo, std::string_view pOperador, const std::string& pValor);
   // Appends a condition that carries no value of its own.
   void AgregaCondicion(std::string_view condicion);
 

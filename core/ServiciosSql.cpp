@@ -1,67 +1,13 @@
-// Generic SQL services: the query helpers every listing runs through, the
-// callers' own queries and the company lists of the CONTPAQi products.
-#include <exception>
+// Generic SQL services: the callers' own queries and the company lists of
+// the CONTPAQi products.
 #include <stdexcept>
 
 #include "core/Bitacora.h"
+#include "core/ConsultasSql.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
-#include "db/TablaMemoria.h"
 
 namespace quorvex {
-
-namespace {
-
-// The clients' keep-alive query, never traced.
-constexpr const char* kConsultaViva = "SELECT GETDATE()";
-// The width of the "Error" column.
-constexpr std::size_t kAnchoError = 255;
-
-DataSet TablaError(const std::string& mensaje) {
-  auto tabla = std::make_unique<db::TablaMemoria>(std::vector<std::string>{"Error"});
-  tabla->AgregaFila({mensaje.substr(0, kAnchoError)});
-  return std::make_unique<db::ConjuntoDatos>(std::unique_ptr<db::Cursor>(std::move(tabla)));
-}
-
-std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
-
-}  // namespace
-
-DataSet TServerMethodsSync::EjecutaConsulta(const std::string& vConsulta, const Filtros& filtros) {
-  if (vConsulta != kConsultaViva) BitacoraM(vConsulta);
-  const std::string texto = ConComillasSimples(vConsulta);
-  try {
-    if (!filtros.Error().empty()) throw db::Error(filtros.Error());
-    std::unique_ptr<db::Sentencia> sentencia = Prepara(texto);
-    for (const auto& [nombre, valor] : filtros.Valores()) sentencia->Asigna(nombre, valor);
-    return std::make_unique<db::ConjuntoDatos>(std::move(sentencia));
-  } catch (const std::exception& e) {
-    const std::string mensaje = std::string(e.what()) + " " + texto;
-    Bitacora(mensaje);
-    return TablaError(mensaje);
-  }
-}
-
-bool TServerMethodsSync::EjecutaQuery(const std::string& sentencia) {
-  const std::string texto = ConComillasSimples(sentencia);
-  try {
-    Prepara(texto)->Ejecuta();
-    return true;
-  } catch (const std::exception& e) {
-    Bitacora(std::string(e.what()) + " " + texto);
-    return false;
-  }
-}
-
-bool TServerMethodsSync::EjecutaSentencia(db::Sentencia& sentencia) {
-  try {
-    sentencia.Ejecuta();
-    return true;
-  } catch (const std::exception& e) {
-    Bitacora(std::string(e.what()) + " " + sentencia.Texto());
-    return false;
-  }
-}
 
 DataSet TServerMethodsSync::DameConsultaSQL(const std::string& Token, const std::string& pConsulta,
                                             const std::string& pGUIDDSL) {
@@ -74,7 +20,7 @@ DataSet TServerMethodsSync::DameConsultaSQL(const std::string& Token, const std:
   }
   std::string consulta = Sustituye("$$", "/", pConsulta);
   consulta = Sustituye("_XXXX_", "_" + pGUIDDSL + "_", consulta);
-  return EjecutaConsulta(consulta);
+  return EjecutaConsulta(empresa_, consulta);
 }
 
 DataSet TServerMethodsSync::ListaEmpresas(const std::string& Token, const char* baseGeneral, const char* consulta) {

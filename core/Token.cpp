@@ -1,21 +1,15 @@
 #include "core/Token.h"
 
-#include <cctype>
 #include <charconv>
 #include <exception>
 
+#include "base/Utiles.h"
 #include "core/Bitacora.h"
 #include "core/Registro.h"
 
 namespace quorvex {
 
 namespace {
-
-std::string_view Recorta(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // A Comercial Pro database name ends in a number such as "001" that the
 // company name does not carry.
@@ -41,9 +35,10 @@ EnganchesToken Enganches() {
 TextoToken LeeTextoToken(std::string_view pValue) {
   TextoToken t;
   t.acceso = std::string(pValue.substr(0, 9));
-  if (pValue.size() >= 10 && std::isdigit(static_cast<unsigned char>(pValue[9]))) t.tipoSistema = pValue[9] - '0';
+  if (pValue.size() >= 10 && pValue[9] >= '0' && pValue[9] <= '9')
+    t.tipoSistema = static_cast<TipoSistema>(pValue[9] - '0');
   if (pValue.size() > 10) t.empresa = std::string(Recorta(pValue.substr(10, 100)));
-  if (t.tipoSistema == 5) AcortaEmpresaComercialPro(t.empresa);
+  if (t.tipoSistema == TipoSistema::ComercialPro) AcortaEmpresaComercialPro(t.empresa);
   return t;
 }
 

@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/TipoSistema.h"
+
 namespace quorvex {
 
 struct TextoToken {
-  std::string acceso;   // positions 1-9
-  int tipoSistema = 2;  // position 10; 2 when it is not a digit or missing
+  std::string acceso;  // positions 1-9
+  // Position 10, any digit; Comercial when it is not a digit or missing.
+  TipoSistema tipoSistema = TipoSistema::Comercial;
   std::string empresa;  // positions 11-110, trimmed; type 5 drops a numeric "001"-style suffix
 };
 TextoToken LeeTextoToken(std::string_view pValue);

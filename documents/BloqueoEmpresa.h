@@ -12,15 +12,15 @@
 
 namespace quorvex {
 
-class TServerMethodsSync;
+class Empresa;
 
-// The process-wide lock of the company database that `cadena` (a call's
-// connection string) names; held until the returned lock is released.
-std::unique_lock<std::mutex> BloqueaEmpresa(const std::string& cadena);
+// The process-wide lock of the company database that the call's connection
+// string names; held until the returned lock is released. Safe from any thread.
+std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa);
 
 // max(pLlave) + 1 over pTabla, 1 for an empty table. Valid only while the
-// company lock and a transaction on the instance's connection are held.
+// company lock and a transaction on the company's connection are held.
 // Throws db::Error.
-std::int32_t SiguienteId(TServerMethodsSync& metodos, const std::string& pTabla, const std::string& pLlave);
+std::int32_t SiguienteId(const Empresa& pEmpresa, const std::string& pTabla, const std::string& pLlave);
 
 }  // namespace quorvex

@@ -1,6 +1,6 @@
 #include "documents/Concepto.h"
 
-#include "core/SyncServermethods.h"
+#include "core/Empresa.h"
 #include "db/Columnas.h"
 
 namespace quorvex {
@@ -15,8 +15,8 @@ std::int32_t Entero(const db::Cursor& fila, const char* nombre) {
 
 }  // namespace
 
-ConceptoDocumento LeeConcepto(TServerMethodsSync& metodos, std::int32_t pIdConcepto) {
-  auto consulta = metodos.Prepara(
+ConceptoDocumento LeeConcepto(const Empresa& pEmpresa, std::int32_t pIdConcepto) {
+  auto consulta = pEmpresa.Prepara(
       "Select *, CIDALMACENCONSIGNACION\n"
       "From admConceptos, admParametros\n"
       "where CIDCONCEPTODOCUMENTO = :CIDCONCEPTODOCUMENTO");

@@ -6,7 +6,7 @@
 
 namespace quorvex {
 
-class TServerMethodsSync;
+class Empresa;
 
 // The columns the document operations use. An unknown concept reads as zeros
 // and empty texts.
@@ -19,6 +19,6 @@ struct ConceptoDocumento {
 };
 
 // Throws db::Error when the query fails.
-ConceptoDocumento LeeConcepto(TServerMethodsSync& metodos, std::int32_t pIdConcepto);
+ConceptoDocumento LeeConcepto(const Empresa& pEmpresa, std::int32_t pIdConcepto);
 
 }  // namespace quorvex

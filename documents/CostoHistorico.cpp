@@ -3,7 +3,8 @@
 // forward from the latest earlier day, so later reads of that day agree.
 #include <chrono>
 
-#include "core/SyncServermethods.h"
+#include "core/ConsultasSql.h"
+#include "documents/CostoHistorico.h"
 #include "db/Columnas.h"
 
 namespace quorvex {
@@ -18,10 +19,10 @@ db::FechaHora Dia(db::FechaHora pFecha) {
 
 }  // namespace
 
-double TServerMethodsSync::RevisaCostoHistorico(std::int32_t pCIDPRODUCTO, std::int32_t pCIDALMACEN,
-                                                std::int32_t pPrimero, db::FechaHora pFecha) {
+double RevisaCostoHistorico(const Empresa& pEmpresa, std::int32_t pCIDPRODUCTO, std::int32_t pCIDALMACEN,
+                            std::int32_t pPrimero, db::FechaHora pFecha) {
   const db::FechaHora dia = Dia(pFecha);
-  auto consulta = Prepara(
+  auto consulta = pEmpresa.Prepara(
       "Select *\n"
       "from admCostosHistoricos\n"
       "where cFechaCostoH = :FECHA\n"
@@ -38,7 +39,7 @@ double TServerMethodsSync::RevisaCostoHistorico(std::int32_t pCIDPRODUCTO, std::
   // The key is computed inside the statement. The order names the table's
   // column: the bare name would be the select list's constant new date, and
   // any earlier row could be copied instead of the latest.
-  auto arrastre = Prepara(
+  auto arrastre = pEmpresa.Prepara(
       "insert into admCostosHistoricos\n"
       "Select top 1 (Select max(cidcostoh) +1 from admCostosHistoricos) as cidcostoh, cidproducto, cidalmacen, "
       ":fecha1 as cfechacostoh, ccostoh, cultimocostoh, cidmovimiento, ctimestamp\n"
@@ -52,15 +53,15 @@ double TServerMethodsSync::RevisaCostoHistorico(std::int32_t pCIDPRODUCTO, std::
   arrastre->Asigna("CIDPRODUCTO", std::int64_t{pCIDPRODUCTO});
   arrastre->Asigna("CIDALMACEN", std::int64_t{pCIDALMACEN});
   EjecutaSentencia(*arrastre);
-  return pPrimero == 1 ? RevisaCostoHistorico(pCIDPRODUCTO, pCIDALMACEN, 2, dia) : 0.0;
+  return pPrimero == 1 ? RevisaCostoHistorico(pEmpresa, pCIDPRODUCTO, pCIDALMACEN, 2, dia) : 0.0;
 }
 
-void TServerMethodsSync::AfectaExistenciayCosto(std::int32_t pCIDPRODUCTO, std::int32_t pCIDALMACEN,
-                                                db::FechaHora pFecha, std::int32_t /*pCAFECTAEXISTENCIA*/,
-                                                double /*pCUNIDADES*/, double /*pCosto*/) {
+void AfectaExistenciayCosto(const Empresa& pEmpresa, std::int32_t pCIDPRODUCTO, std::int32_t pCIDALMACEN,
+                            db::FechaHora pFecha, std::int32_t /*pCAFECTAEXISTENCIA*/, double /*pCUNIDADES*/,
+                            double /*pCosto*/) {
   // No running stock is kept: stock is the sum of the movements. What stays is
   // the day's cost row for the movement's own warehouse.
-  RevisaCostoHistorico(pCIDPRODUCTO, pCIDALMACEN, 1, pFecha);
+  RevisaCostoHistorico(pEmpresa, pCIDPRODUCTO, pCIDALMACEN, 1, pFecha);
 }
 
 }  // namespace quorvex

@@ -10,15 +10,18 @@
 #include <iterator>
 
 #include "core/Bitacora.h"
-#include "core/BloqueoEmpresa.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "db/Transaccion.h"
-#include "documents/RutaSdk.h"
+#include "documents/BloqueoEmpresa.h"
 #include "documents/Concepto.h"
+#include "documents/CostoHistorico.h"
+#include "documents/Detalle.h"
 #include "documents/Insercion.h"
 #include "documents/LecturasMovimiento.h"
 #include "documents/MovimientoDocumento.h"
+#include "documents/RutaSdk.h"
+#include "documents/Totales.h"
 
 namespace quorvex {
 
@@ -176,6 +179,119 @@ MovimientoDocumento MovimientoOculto(MovimientoDocumento m, std::int32_t pIdDuen
   return m;
 }
 
+// The movement of the document with the same product and warehouse; 0 when there is none.
+std::int32_t ValidaDuplicadoDetalle(const Empresa& pEmpresa, std::int32_t pCIDDOCUMENTO, const std::string& Codigo,
+                                    const std::string& Almacen) {
+  if (pEmpresa.Tipo() != TipoSistema::Comercial) return 0;
+  const std::int32_t producto = LeeProducto(pEmpresa, Codigo).CIDPRODUCTO;
+  const std::int32_t almacen = IdAlmacen(pEmpresa, Almacen);
+  auto consulta = pEmpresa.Prepara(
+      "Select CIDMOVIMIENTO from admMovimientos\n"
+      "where CIDDOCUMENTO = :CIDDOCUMENTO\n"
+      "  and CIDPRODUCTO = :CIDPRODUCTO\n"
+      "  and CIDALMACEN = :CIDALMACEN");
+  consulta->Asigna("CIDDOCUMENTO", Entero(pCIDDOCUMENTO));
+  consulta->Asigna("CIDPRODUCTO", Entero(producto));
+  consulta->Asigna("CIDALMACEN", Entero(almacen));
+  db::Cursor& fila = consulta->Abre();
+  return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
+}
+
+// The Comercial Premium movement. Runs under the company lock that AltaDocDet holds.
+std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento) {
+  MovimientoDocumento m = pMovimiento;
+  BitacoraM("pCTOTAL " + Texto(m.pCTOTAL));
+  const Producto producto = LeeProducto(pEmpresa, m.Codigo);
+  FilaMovimiento fila;
+  fila.idProducto = producto.CIDPRODUCTO;
+  fila.idUnidad = m.pCIDUNIDAD != 0 ? m.pCIDUNIDAD : producto.CIDUNIDADBASE;
+  const double unidadesEnviadas = m.pCUNIDADES;  // the cost multiplies the units before rounding
+
+  const DocumentoMovimiento documento = LeeDocumento(pEmpresa, m.pCIDDOCUMENTO);
+  const ConceptoDocumento concepto = LeeConcepto(pEmpresa, documento.CIDCONCEPTODOCUMENTO);
+  const CalculoConcepto calculo = LeeCalculoConcepto(pEmpresa, documento.CIDCONCEPTODOCUMENTO);
+  BitacoraM("CPRECIOSCONIVA " + std::to_string(calculo.CPRECIOSCONIVA));
+  BitacoraM("CORDENCALCULO " + std::to_string(calculo.CORDENCALCULO));
+  RedondeaImportes(m, calculo, producto);
+
+  if (VaPorSdk(kMovimientosSdk, concepto.CIDDOCUMENTODE)) {
+    // The SDK bridge is not part of this build: the movement cannot be added.
+    Bitacora(pEmpresa.Directorio() + " No se cargó la librería del SDK de CONTPAQi; no se agregó el movimiento del " +
+             "concepto " + concepto.CCODIGOCONCEPTO);
+    return 0;
+  }
+
+  try {
+    // The cost rows carried forward, the new keys and the rows that use them
+    // are written as one unit: a movement that is refused leaves nothing.
+    db::Transaccion transaccion(pEmpresa.ConexionAbierta());
+    // The cost is the company-wide one (warehouse 0), not the movement's warehouse's.
+    if (fila.idProducto != 0)
+      fila.costo = RevisaCostoHistorico(pEmpresa, fila.idProducto, 0, 1, m.pCFECHA) * unidadesEnviadas;
+
+    // Consignment (3) and kind 34 keep the kind asked for and always enter stock.
+    if (m.pCIDDOCUMENTODE == kConsignacion || m.pCIDDOCUMENTODE == 34) {
+      fila.idDocumentoDe = m.pCIDDOCUMENTODE;
+      fila.afectaExistencia = 1;
+    } else {
+      fila.idDocumentoDe = documento.CIDDOCUMENTODE;
+      fila.afectaExistencia = documento.CAFECTAEXISTENCIA;
+    }
+    if (fila.idDocumentoDe == 32 || fila.idDocumentoDe == 33) {
+      m.pCAFECTADOINVENTARIO = 1;
+      m.pCAFECTADOSALDOS = 1;
+      m.pCTIPOTRASPASO = 1;
+      if (fila.idDocumentoDe == 32 && m.pCCOSTOCAPTURADO == 0) {
+        if (m.pCUNIDADESCAPTURADAS > 0) m.pCCOSTOCAPTURADO = fila.costo / m.pCUNIDADESCAPTURADAS;
+        m.pCNETO = fila.costo;
+        m.pCTOTAL = fila.costo;
+      }
+    }
+
+    if (!m.Almacen.empty()) fila.idAlmacen = IdAlmacen(pEmpresa, m.Almacen);
+    if (fila.idAlmacen == 0) {
+      Bitacora("No se encontro el codigo de almacen " + m.Almacen);
+      return 0;
+    }
+    BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
+    BitacoraM("BuscaRegDocto " + std::to_string(m.pCIDDOCUMENTO));
+    BitacoraM("fAltaMov " + m.Almacen + m.Codigo + m.pCREFERENCIA);
+    BitacoraM("fGuardaMovto " + m.Almacen + m.Codigo + m.pCREFERENCIA);
+
+    fila.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
+    auto insercion = PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(m, fila));
+    if (!EjecutaSentencia(*insercion)) return 0;
+    // In the same transaction: a header never shows totals without the
+    // movement, nor a movement without its totals.
+    ActualizaDocumento(pEmpresa, m.pCIDDOCUMENTO, 0, 0, 0, 0, 0, 0, 0, m.pCFECHA);
+    // The stock effect follows the document model, whatever kind was asked for.
+    const bool mueveExistencia = documento.CAFECTAEXISTENCIA == 1 || documento.CAFECTAEXISTENCIA == 2;
+    if (mueveExistencia)
+      AfectaExistenciayCosto(pEmpresa, fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA, m.pCUNIDADES,
+                             fila.costo);
+    if (fila.idDocumentoDe == kConsignacion) {
+      FilaMovimiento oculta = fila;
+      oculta.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
+      oculta.idAlmacen = calculo.CIDALMACENCONSIGNACION;
+      oculta.idUnidad = producto.CIDUNIDADBASE;
+      oculta.afectaExistencia = 1;
+      // Its failure is logged and leaves the movement itself standing.
+      auto insercionOculta =
+          PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta));
+      EjecutaSentencia(*insercionOculta);
+      if (mueveExistencia)
+        AfectaExistenciayCosto(pEmpresa, fila.idProducto, oculta.idAlmacen, m.pCFECHA, 1, m.pCUNIDADES, fila.costo);
+    }
+    transaccion.Confirma();
+    // The key just written: the read-back by document, product, warehouse and
+    // that key can only find this row.
+    return fila.id;
+  } catch (const std::exception& e) {
+    Bitacora(std::string("AgregaDetalle: ") + e.what());
+    return 0;
+  }
+}
+
 }  // namespace
 
 std::int32_t TServerMethodsSync::AgregaDetalle(const std::string& Token, std::int32_t ID, std::int32_t pCIDDOCUMENTODE,
@@ -219,145 +335,33 @@ std::int32_t TServerMethodsSync::AgregaDetalleUM(const std::string& Token, std::
     movimiento->pCUNIDADESNC = pCUNIDADESNC;
     movimiento->pCIDUNIDAD = pCIDUNIDAD;
     movimiento->pCIDUNIDADNC = pCIDUNIDADNC;
-    resultado = AltaDocDet(*movimiento, pDuplicado);
+    resultado = AltaDocDet(empresa_, *movimiento, pDuplicado);
   }
   if (resultado == 0) Bitacora("No se agrego " + texto);
   return resultado;
 }
 
-std::int32_t TServerMethodsSync::AltaDocDet(const MovimientoDocumento& pMovimiento, bool pDuplicado) {
+std::int32_t AltaDocDet(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento, bool pDuplicado) {
   // Held from the duplicate check to the last insert: two sessions sending the
   // same movement at once must not both find it missing.
-  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(CadenaConexion());
+  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
   if (pDuplicado) {
     const std::int32_t existente =
-        ValidaDuplicadoDetalle(pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
+        ValidaDuplicadoDetalle(pEmpresa, pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
     if (existente != 0) return existente;
   }
-  switch (TipoSistema()) {
-    case 1:
+  switch (pEmpresa.Tipo()) {
+    case TipoSistema::Adminpaq:
       Bitacora("AgregaDetalle: los documentos de AdminPAQ aún no están disponibles; no se agregó el movimiento");
       return 0;
-    case 2: {
+    case TipoSistema::Comercial: {
       MovimientoDocumento movimiento = pMovimiento;
       movimiento.pCIDMOVTODESTINO = 0;
       movimiento.pCNUMEROCONSOLIDACIONES = 0;
-      return AltaDetalleDocumento(movimiento);
+      return AltaDetalleDocumento(pEmpresa, movimiento);
     }
     default:
       return 0;
-  }
-}
-
-std::int32_t TServerMethodsSync::ValidaDuplicadoDetalle(std::int32_t pCIDDOCUMENTO, const std::string& Codigo,
-                                                        const std::string& Almacen) {
-  if (TipoSistema() != 2) return 0;
-  const std::int32_t producto = LeeProducto(*this, Codigo).CIDPRODUCTO;
-  const std::int32_t almacen = IdAlmacen(*this, Almacen);
-  auto consulta = Prepara(
-      "Select CIDMOVIMIENTO from admMovimientos\n"
-      "where CIDDOCUMENTO = :CIDDOCUMENTO\n"
-      "  and CIDPRODUCTO = :CIDPRODUCTO\n"
-      "  and CIDALMACEN = :CIDALMACEN");
-  consulta->Asigna("CIDDOCUMENTO", Entero(pCIDDOCUMENTO));
-  consulta->Asigna("CIDPRODUCTO", Entero(producto));
-  consulta->Asigna("CIDALMACEN", Entero(almacen));
-  db::Cursor& fila = consulta->Abre();
-  return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
-}
-
-// Runs under the company lock that AltaDocDet holds.
-std::int32_t TServerMethodsSync::AltaDetalleDocumento(const MovimientoDocumento& pMovimiento) {
-  MovimientoDocumento m = pMovimiento;
-  BitacoraM("pCTOTAL " + Texto(m.pCTOTAL));
-  const Producto producto = LeeProducto(*this, m.Codigo);
-  FilaMovimiento fila;
-  fila.idProducto = producto.CIDPRODUCTO;
-  fila.idUnidad = m.pCIDUNIDAD != 0 ? m.pCIDUNIDAD : producto.CIDUNIDADBASE;
-  const double unidadesEnviadas = m.pCUNIDADES;  // the cost multiplies the units before rounding
-
-  const DocumentoMovimiento documento = LeeDocumento(*this, m.pCIDDOCUMENTO);
-  const ConceptoDocumento concepto = LeeConcepto(*this, documento.CIDCONCEPTODOCUMENTO);
-  const CalculoConcepto calculo = LeeCalculoConcepto(*this, documento.CIDCONCEPTODOCUMENTO);
-  BitacoraM("CPRECIOSCONIVA " + std::to_string(calculo.CPRECIOSCONIVA));
-  BitacoraM("CORDENCALCULO " + std::to_string(calculo.CORDENCALCULO));
-  RedondeaImportes(m, calculo, producto);
-
-  if (VaPorSdk(kMovimientosSdk, concepto.CIDDOCUMENTODE)) {
-    // The SDK bridge is not part of this build: the movement cannot be added.
-    Bitacora(DirectorioEmpresa() + " No se cargó la librería del SDK de CONTPAQi; no se agregó el movimiento del " +
-             "concepto " + concepto.CCODIGOCONCEPTO);
-    return 0;
-  }
-
-  try {
-    // The cost rows carried forward, the new keys and the rows that use them
-    // are written as one unit: a movement that is refused leaves nothing.
-    db::Transaccion transaccion(*ConexionEmpresa());
-    // The cost is the company-wide one (warehouse 0), not the movement's warehouse's.
-    if (fila.idProducto != 0)
-      fila.costo = RevisaCostoHistorico(fila.idProducto, 0, 1, m.pCFECHA) * unidadesEnviadas;
-
-    // Consignment (3) and kind 34 keep the kind asked for and always enter stock.
-    if (m.pCIDDOCUMENTODE == kConsignacion || m.pCIDDOCUMENTODE == 34) {
-      fila.idDocumentoDe = m.pCIDDOCUMENTODE;
-      fila.afectaExistencia = 1;
-    } else {
-      fila.idDocumentoDe = documento.CIDDOCUMENTODE;
-      fila.afectaExistencia = documento.CAFECTAEXISTENCIA;
-    }
-    if (fila.idDocumentoDe == 32 || fila.idDocumentoDe == 33) {
-      m.pCAFECTADOINVENTARIO = 1;
-      m.pCAFECTADOSALDOS = 1;
-      m.pCTIPOTRASPASO = 1;
-      if (fila.idDocumentoDe == 32 && m.pCCOSTOCAPTURADO == 0) {
-        if (m.pCUNIDADESCAPTURADAS > 0) m.pCCOSTOCAPTURADO = fila.costo / m.pCUNIDADESCAPTURADAS;
-        m.pCNETO = fila.costo;
-        m.pCTOTAL = fila.costo;
-      }
-    }
-
-    if (!m.Almacen.empty()) fila.idAlmacen = IdAlmacen(*this, m.Almacen);
-    if (fila.idAlmacen == 0) {
-      Bitacora("No se encontro el codigo de almacen " + m.Almacen);
-      return 0;
-    }
-    BitacoraM("NombreEmpresa " + DirectorioEmpresa());
-    BitacoraM("BuscaRegDocto " + std::to_string(m.pCIDDOCUMENTO));
-    BitacoraM("fAltaMov " + m.Almacen + m.Codigo + m.pCREFERENCIA);
-    BitacoraM("fGuardaMovto " + m.Almacen + m.Codigo + m.pCREFERENCIA);
-
-    fila.id = SiguienteId(*this, "admMovimientos", "CIDMOVIMIENTO");
-    auto insercion = PreparaInsercion(*this, "admMovimientos", ValoresMovimiento(m, fila));
-    if (!EjecutaSentencia(*insercion)) return 0;
-    // In the same transaction: a header never shows totals without the
-    // movement, nor a movement without its totals.
-    ActualizaDocumento(m.pCIDDOCUMENTO, 0, 0, 0, 0, 0, 0, 0, m.pCFECHA);
-    // The stock effect follows the document model, whatever kind was asked for.
-    const bool mueveExistencia = documento.CAFECTAEXISTENCIA == 1 || documento.CAFECTAEXISTENCIA == 2;
-    if (mueveExistencia)
-      AfectaExistenciayCosto(fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA, m.pCUNIDADES,
-                             fila.costo);
-    if (fila.idDocumentoDe == kConsignacion) {
-      FilaMovimiento oculta = fila;
-      oculta.id = SiguienteId(*this, "admMovimientos", "CIDMOVIMIENTO");
-      oculta.idAlmacen = calculo.CIDALMACENCONSIGNACION;
-      oculta.idUnidad = producto.CIDUNIDADBASE;
-      oculta.afectaExistencia = 1;
-      // Its failure is logged and leaves the movement itself standing.
-      auto insercionOculta =
-          PreparaInsercion(*this, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta));
-      EjecutaSentencia(*insercionOculta);
-      if (mueveExistencia)
-        AfectaExistenciayCosto(fila.idProducto, oculta.idAlmacen, m.pCFECHA, 1, m.pCUNIDADES, fila.costo);
-    }
-    transaccion.Confirma();
-    // The key just written: the read-back by document, product, warehouse and
-    // that key can only find this row.
-    return fila.id;
-  } catch (const std::exception& e) {
-    Bitacora(std::string("AgregaDetalle: ") + e.what());
-    return 0;
   }
 }
 

@@ -12,16 +12,17 @@
 #include <exception>
 
 #include "core/Bitacora.h"
-#include "core/BloqueoEmpresa.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
 #include "db/Transaccion.h"
-#include "documents/RutaSdk.h"
+#include "documents/BloqueoEmpresa.h"
 #include "documents/CamposTexto.h"
 #include "documents/Concepto.h"
+#include "documents/Encabezado.h"
 #include "documents/EncabezadoDocumento.h"
 #include "documents/Insercion.h"
+#include "documents/RutaSdk.h"
 
 namespace quorvex {
 
@@ -150,8 +151,8 @@ ValoresColumnas ValoresDocumento(std::int32_t pId, const EncabezadoDocumento& e,
 }
 
 // The customer's CFDI use; empty for an unknown customer. Throws db::Error.
-std::string UsoCfdiCliente(TServerMethodsSync& metodos, std::int32_t pCliente) {
-  auto consulta = metodos.Prepara(
+std::string UsoCfdiCliente(const Empresa& pEmpresa, std::int32_t pCliente) {
+  auto consulta = pEmpresa.Prepara(
       "Select cidclienteproveedor, CRAZONSOCIAL, cRFC,  CNUMCTAPAG, CMETODOPAG, cusocfdi, CCODIGOCLIENTE\n"
       " from admClientes where cidclienteproveedor = :cidclienteproveedor");
   consulta->Asigna("cidclienteproveedor", Entero(pCliente));
@@ -161,7 +162,7 @@ std::string UsoCfdiCliente(TServerMethodsSync& metodos, std::int32_t pCliente) {
 
 // The digital-folio row of document pIdDocumento, state 1 (not stamped).
 // Throws db::Error.
-ValoresColumnas ValoresFolioDigital(TServerMethodsSync& metodos, std::int32_t pIdDocumento,
+ValoresColumnas ValoresFolioDigital(const Empresa& pEmpresa, std::int32_t pIdDocumento,
                                     const EncabezadoDocumento& e, const ConceptoDocumento& concepto,
                                     std::int32_t pCliente) {
   const db::FechaHora cero = FechaCero();
@@ -173,7 +174,7 @@ ValoresColumnas ValoresFolioDigital(TServerMethodsSync& metodos, std::int32_t pI
       {"cfolio", static_cast<double>(e.pCFOLIO)},
       {"cidcptodoc", Entero(concepto.CIDCONCEPTODOCUMENTO)},
       {"cfechaemi", Hoy()},
-      {"cidfoldig", Entero(SiguienteId(metodos, "admFoliosDigitales", "cidfoldig"))},
+      {"cidfoldig", Entero(SiguienteId(pEmpresa, "admFoliosDigitales", "cidfoldig"))},
       {"ciddocto", Entero(pIdDocumento)},
       {"cserie", e.pCSERIEDOCUMENTO},
       {"crfc", e.pCRFC},
@@ -181,7 +182,7 @@ ValoresColumnas ValoresFolioDigital(TServerMethodsSync& metodos, std::int32_t pI
       {"cfechacanc", cero},
       {"cinivig", cero},
       {"cfinvig", cero},
-      {"ccodconcba", e.pUsoCFDI.empty() ? UsoCfdiCliente(metodos, pCliente) : e.pUsoCFDI},
+      {"ccodconcba", e.pUsoCFDI.empty() ? UsoCfdiCliente(pEmpresa, pCliente) : e.pUsoCFDI},
   };
   for (const char* columna : {"ciddocaldi", "cidfirmarl", "cnoorden", "centregado", "cidcptoori", "cfoliorec",
                               "csisorigen", "cejerpol", "cperpol", "ctipopol", "cnumpol", "ccfdprueba", "cpagadoban",
@@ -194,6 +195,69 @@ ValoresColumnas ValoresFolioDigital(TServerMethodsSync& metodos, std::int32_t pI
         "ctipo",      "carchcbb",   "ccadpedi",   "choracanc",  "carchdidis", "cemail"})
     valores.emplace_back(columna, std::string());
   return valores;
+}
+
+// The document already written with that concept, series, folio and date; 0 when there is none.
+std::int32_t ValidaDuplicadoEncabezado(const Empresa& pEmpresa, const std::string& pTipo,
+                                       const std::string& pCSERIEDOCUMENTO, std::int32_t pCFOLIO,
+                                       db::FechaHora pCFECHA) {
+  if (pEmpresa.Tipo() != TipoSistema::Comercial) return 0;
+  auto consulta = pEmpresa.Prepara(
+      "Select CIDDOCUMENTO from admDocumentos\n"
+      "Where CIDCONCEPTODOCUMENTO = :CIDCONCEPTODOCUMENTO\n"
+      "  and CSERIEDOCUMENTO = :CSERIEDOCUMENTO\n"
+      "  and CFOLIO = :CFOLIO\n"
+      "  and cfecha = :cfecha");
+  consulta->Asigna("CIDCONCEPTODOCUMENTO", Entero(TextoAEntero(pTipo, 0)));
+  consulta->Asigna("CSERIEDOCUMENTO", pCSERIEDOCUMENTO);
+  consulta->Asigna("CFOLIO", static_cast<double>(pCFOLIO));
+  consulta->Asigna("cfecha", pCFECHA);
+  db::Cursor& fila = consulta->Abre();
+  return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
+}
+
+// The Comercial Premium header. Runs under the company lock that AltaDoc holds.
+std::int32_t AltaDocumento(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabezado) {
+  const std::int32_t cliente = TextoAEntero(pEncabezado.CLIENTE, 0);
+  const std::int32_t proveedor = TextoAEntero(pEncabezado.PROVEEDO, 0);
+  const std::int32_t agente = TextoAEntero(pEncabezado.AGENTE, 0);
+  const std::int32_t idConcepto = TextoAEntero(pEncabezado.pTipo, 0);
+  const ConceptoDocumento concepto = LeeConcepto(pEmpresa, idConcepto);
+  if (VaPorSdk(kDocumentosSdk, concepto.CIDDOCUMENTODE)) {
+    // The SDK bridge is not part of this build: the document cannot be created.
+    Bitacora(pEmpresa.Directorio() +
+             " No se cargó la librería del SDK de CONTPAQi; no se creó el documento del concepto " +
+             concepto.CCODIGOCONCEPTO);
+    return 0;
+  }
+  BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
+  BitacoraM("faltaDoc");
+  BitacoraM("AsignafSetdDocto");
+  try {
+    // The new key and the rows that use it are written as one unit.
+    db::Transaccion transaccion(pEmpresa.ConexionAbierta());
+    const std::int32_t id = SiguienteId(pEmpresa, "admDocumentos", "CIDDOCUMENTO");
+    auto documento = PreparaInsercion(
+        pEmpresa, "admDocumentos", ValoresDocumento(id, pEncabezado, concepto, idConcepto, cliente, proveedor, agente));
+    if (!EjecutaSentencia(*documento)) return 0;
+    if (concepto.CESCFD == 1) {
+      // The header stands without its digital folio; the failure is logged.
+      try {
+        auto folio = PreparaInsercion(pEmpresa, "admFoliosDigitales",
+                                      ValoresFolioDigital(pEmpresa, id, pEncabezado, concepto, cliente));
+        EjecutaSentencia(*folio);
+      } catch (const std::exception& e) {
+        Bitacora(e.what());
+      }
+    }
+    transaccion.Confirma();
+    // The key just written, not a lookup by concept, series, folio and date,
+    // which would answer an older document sent with the same values.
+    return id;
+  } catch (const std::exception& e) {
+    Bitacora(std::string("AgregaEncabezado: ") + e.what());
+    return 0;
+  }
 }
 
 }  // namespace
@@ -210,88 +274,26 @@ std::int32_t TServerMethodsSync::AgregaEncabezadoValidaDuplicado(const std::stri
   BitacoraM(Datos);
   const std::optional<EncabezadoDocumento> encabezado = LeeEncabezado(Datos);
   if (!encabezado) return 0;
-  return AltaDoc(*encabezado, pDuplicado);
+  return AltaDoc(empresa_, *encabezado, pDuplicado);
 }
 
-std::int32_t TServerMethodsSync::AltaDoc(const EncabezadoDocumento& pEncabezado, bool pDuplicado) {
+std::int32_t AltaDoc(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabezado, bool pDuplicado) {
   // Held from the duplicate check to the last insert: two sessions sending the
   // same header at once must not both find it missing.
-  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(CadenaConexion());
+  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
   if (pDuplicado) {
-    const std::int32_t existente = ValidaDuplicadoEncabezado(pEncabezado.pTipo, pEncabezado.pCSERIEDOCUMENTO,
+    const std::int32_t existente = ValidaDuplicadoEncabezado(pEmpresa, pEncabezado.pTipo, pEncabezado.pCSERIEDOCUMENTO,
                                                              pEncabezado.pCFOLIO, pEncabezado.pCFECHA);
     if (existente != 0) return existente;
   }
-  switch (TipoSistema()) {
-    case 1:
+  switch (pEmpresa.Tipo()) {
+    case TipoSistema::Adminpaq:
       Bitacora("AgregaEncabezado: los documentos de AdminPAQ aún no están disponibles; no se creó el documento");
       return 0;
-    case 2:
-      return AltaDocumento(pEncabezado);
+    case TipoSistema::Comercial:
+      return AltaDocumento(pEmpresa, pEncabezado);
     default:
       return 0;
-  }
-}
-
-std::int32_t TServerMethodsSync::ValidaDuplicadoEncabezado(const std::string& pTipo,
-                                                           const std::string& pCSERIEDOCUMENTO, std::int32_t pCFOLIO,
-                                                           db::FechaHora pCFECHA) {
-  if (TipoSistema() != 2) return 0;
-  auto consulta = Prepara(
-      "Select CIDDOCUMENTO from admDocumentos\n"
-      "Where CIDCONCEPTODOCUMENTO = :CIDCONCEPTODOCUMENTO\n"
-      "  and CSERIEDOCUMENTO = :CSERIEDOCUMENTO\n"
-      "  and CFOLIO = :CFOLIO\n"
-      "  and cfecha = :cfecha");
-  consulta->Asigna("CIDCONCEPTODOCUMENTO", Entero(TextoAEntero(pTipo, 0)));
-  consulta->Asigna("CSERIEDOCUMENTO", pCSERIEDOCUMENTO);
-  consulta->Asigna("CFOLIO", static_cast<double>(pCFOLIO));
-  consulta->Asigna("cfecha", pCFECHA);
-  db::Cursor& fila = consulta->Abre();
-  return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
-}
-
-// Runs under the company lock that AltaDoc holds.
-std::int32_t TServerMethodsSync::AltaDocumento(const EncabezadoDocumento& pEncabezado) {
-  const std::int32_t cliente = TextoAEntero(pEncabezado.CLIENTE, 0);
-  const std::int32_t proveedor = TextoAEntero(pEncabezado.PROVEEDO, 0);
-  const std::int32_t agente = TextoAEntero(pEncabezado.AGENTE, 0);
-  const std::int32_t idConcepto = TextoAEntero(pEncabezado.pTipo, 0);
-  const ConceptoDocumento concepto = LeeConcepto(*this, idConcepto);
-  if (VaPorSdk(kDocumentosSdk, concepto.CIDDOCUMENTODE)) {
-    // The SDK bridge is not part of this build: the document cannot be created.
-    Bitacora(DirectorioEmpresa() +
-             " No se cargó la librería del SDK de CONTPAQi; no se creó el documento del concepto " +
-             concepto.CCODIGOCONCEPTO);
-    return 0;
-  }
-  BitacoraM("NombreEmpresa " + DirectorioEmpresa());
-  BitacoraM("faltaDoc");
-  BitacoraM("AsignafSetdDocto");
-  try {
-    // The new key and the rows that use it are written as one unit.
-    db::Transaccion transaccion(*ConexionEmpresa());
-    const std::int32_t id = SiguienteId(*this, "admDocumentos", "CIDDOCUMENTO");
-    auto documento = PreparaInsercion(
-        *this, "admDocumentos", ValoresDocumento(id, pEncabezado, concepto, idConcepto, cliente, proveedor, agente));
-    if (!EjecutaSentencia(*documento)) return 0;
-    if (concepto.CESCFD == 1) {
-      // The header stands without its digital folio; the failure is logged.
-      try {
-        auto folio = PreparaInsercion(*this, "admFoliosDigitales",
-                                      ValoresFolioDigital(*this, id, pEncabezado, concepto, cliente));
-        EjecutaSentencia(*folio);
-      } catch (const std::exception& e) {
-        Bitacora(e.what());
-      }
-    }
-    transaccion.Confirma();
-    // The key just written, not a lookup by concept, series, folio and date,
-    // which would answer an older document sent with the same values.
-    return id;
-  } catch (const std::exception& e) {
-    Bitacora(std::string("AgregaEncabezado: ") + e.what());
-    return 0;
   }
 }
 

@@ -1,10 +1,10 @@
 #include "documents/Insercion.h"
 
-#include "core/SyncServermethods.h"
+#include "core/Empresa.h"
 
 namespace quorvex {
 
-std::unique_ptr<db::Sentencia> PreparaInsercion(TServerMethodsSync& metodos, const std::string& pTabla,
+std::unique_ptr<db::Sentencia> PreparaInsercion(const Empresa& pEmpresa, const std::string& pTabla,
                                                 const ValoresColumnas& pValores) {
   std::string columnas;
   std::string parametros;
@@ -13,7 +13,7 @@ std::unique_ptr<db::Sentencia> PreparaInsercion(TServerMethodsSync& metodos, con
     columnas += separador + columna;
     parametros += separador + (":" + columna);
   }
-  auto sentencia = metodos.Prepara("insert into " + pTabla + " (" + columnas + ")\nvalues (" + parametros + ")");
+  auto sentencia = pEmpresa.Prepara("insert into " + pTabla + " (" + columnas + ")\nvalues (" + parametros + ")");
   for (const auto& [columna, valor] : pValores) sentencia->Asigna(columna, valor);
   return sentencia;
 }

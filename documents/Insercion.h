@@ -10,13 +10,13 @@
 
 namespace quorvex {
 
-class TServerMethodsSync;
+class Empresa;
 
 using ValoresColumnas = std::vector<std::pair<std::string, db::Valor>>;
 
 // "insert into pTabla (c1, c2, ...) values (:c1, :c2, ...)" prepared on the
 // instance's connection with every value bound. Throws db::Error.
-std::unique_ptr<db::Sentencia> PreparaInsercion(TServerMethodsSync& metodos, const std::string& pTabla,
+std::unique_ptr<db::Sentencia> PreparaInsercion(const Empresa& pEmpresa, const std::string& pTabla,
                                                 const ValoresColumnas& pValores);
 
 }  // namespace quorvex

@@ -2,7 +2,7 @@
 
 #include "documents/LecturasMovimiento.h"
 
-#include "core/SyncServermethods.h"
+#include "core/Empresa.h"
 
 namespace quorvex {
 
@@ -12,10 +12,10 @@ std::int64_t Entero(std::int32_t v) { return v; }
 
 }  // namespace
 
-Producto LeeProducto(TServerMethodsSync& metodos, const std::string& pCodigo) {
+Producto LeeProducto(const Empresa& pEmpresa, const std::string& pCodigo) {
   Producto producto;
   if (pCodigo.empty()) return producto;
-  auto consulta = metodos.Prepara(
+  auto consulta = pEmpresa.Prepara(
       "Select CIDPRODUCTO, CIDUNIDADBASE, CIMPUESTO1\n"
       "from admProductos\n"
       "Where CCODIGOPRODUCTO= :CCODIGOPRODUCTO");
@@ -28,9 +28,9 @@ Producto LeeProducto(TServerMethodsSync& metodos, const std::string& pCodigo) {
   return producto;
 }
 
-std::int32_t IdAlmacen(TServerMethodsSync& metodos, const std::string& pCodigo) {
+std::int32_t IdAlmacen(const Empresa& pEmpresa, const std::string& pCodigo) {
   if (pCodigo.empty()) return 0;
-  auto consulta = metodos.Prepara(
+  auto consulta = pEmpresa.Prepara(
       "Select CIDALMACEN\n"
       "from admalmacenes\n"
       "where CCODIGOALMACEN = :CCODIGOALMACEN");
@@ -39,8 +39,8 @@ std::int32_t IdAlmacen(TServerMethodsSync& metodos, const std::string& pCodigo) 
   return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
 }
 
-DocumentoMovimiento LeeDocumento(TServerMethodsSync& metodos, std::int32_t pIdDocumento) {
-  auto consulta = metodos.Prepara(
+DocumentoMovimiento LeeDocumento(const Empresa& pEmpresa, std::int32_t pIdDocumento) {
+  auto consulta = pEmpresa.Prepara(
       "Select admDocumentos.CIDCONCEPTODOCUMENTO, admConceptos.CIDDOCUMENTODE, CSERIEDOCUMENTO, CFOLIO,\n"
       "       admDocumentosModelo.CAFECTAEXISTENCIA\n"
       "from admDocumentos\n"
@@ -61,8 +61,8 @@ DocumentoMovimiento LeeDocumento(TServerMethodsSync& metodos, std::int32_t pIdDo
   return documento;
 }
 
-CalculoConcepto LeeCalculoConcepto(TServerMethodsSync& metodos, std::int32_t pIdConcepto) {
-  auto consulta = metodos.Prepara(
+CalculoConcepto LeeCalculoConcepto(const Empresa& pEmpresa, std::int32_t pIdConcepto) {
+  auto consulta = pEmpresa.Prepara(
       "Select CIDALMACENCONSIGNACION, CPRECIOSCONIVA, CORDENCALCULO, CDECIMALESUNIDADES, CDECIMALESPRECIOVENTA\n"
       "From admConceptos, admParametros\n"
       "where CIDCONCEPTODOCUMENTO = :CIDCONCEPTODOCUMENTO");

@@ -6,7 +6,7 @@
 
 namespace quorvex {
 
-class TServerMethodsSync;
+class Empresa;
 
 struct Producto {
   std::int32_t CIDPRODUCTO = 0;
@@ -35,11 +35,11 @@ struct CalculoConcepto {
 
 // Each throws db::Error when its query fails.
 // The product of a code; zeros for an empty or unknown code.
-Producto LeeProducto(TServerMethodsSync& metodos, const std::string& pCodigo);
+Producto LeeProducto(const Empresa& pEmpresa, const std::string& pCodigo);
 // The warehouse of a code; 0 for an empty or unknown code.
-std::int32_t IdAlmacen(TServerMethodsSync& metodos, const std::string& pCodigo);
-DocumentoMovimiento LeeDocumento(TServerMethodsSync& metodos, std::int32_t pIdDocumento);
+std::int32_t IdAlmacen(const Empresa& pEmpresa, const std::string& pCodigo);
+DocumentoMovimiento LeeDocumento(const Empresa& pEmpresa, std::int32_t pIdDocumento);
 // Zeros for an unknown concept.
-CalculoConcepto LeeCalculoConcepto(TServerMethodsSync& metodos, std::int32_t pIdConcepto);
+CalculoConcepto LeeCalculoConcepto(const Empresa& pEmpresa, std::int32_t pIdConcepto);
 
 }  // namespace quorvex

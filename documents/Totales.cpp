@@ -1,14 +1,14 @@
 // The document totals: the header's amounts recomputed from its movements each
 // time one is added, so the header always matches its lines.
-#include "core/SyncServermethods.h"
+#include "documents/Totales.h"
 
 namespace quorvex {
 
-void TServerMethodsSync::ActualizaDocumento(std::int32_t pID, std::int32_t /*pIDOwner1*/, std::int32_t /*pIdOwner2*/,
-                                            std::int32_t /*pIdMoneda*/, std::int32_t /*pIDTIPOACUMULADO*/,
-                                            std::int32_t /*pTIPOOWNER1*/, std::int32_t /*pTIPOOWNER2*/,
-                                            double /*pTipoDeCambio*/, db::FechaHora /*pFecha*/) {
-  auto sumas = Prepara(
+void ActualizaDocumento(const Empresa& pEmpresa, std::int32_t pID, std::int32_t /*pIDOwner1*/,
+                        std::int32_t /*pIdOwner2*/, std::int32_t /*pIdMoneda*/, std::int32_t /*pIDTIPOACUMULADO*/,
+                        std::int32_t /*pTIPOOWNER1*/, std::int32_t /*pTIPOOWNER2*/, double /*pTipoDeCambio*/,
+                        db::FechaHora /*pFecha*/) {
+  auto sumas = pEmpresa.Prepara(
       "SELECT sum(CUNIDADES) CUNIDADES,\n"
       "       sum(CUNIDADESCAPTURADAS) CUNIDADESCAPTURADAS,\n"
       "       sum(CNETO) CNETO,\n"
@@ -31,7 +31,7 @@ void TServerMethodsSync::ActualizaDocumento(std::int32_t pID, std::int32_t /*pID
   auto suma = [&fila](int columna) { return fila.Tipo(columna) == db::TipoDato::Nulo ? 0.0 : fila.Doble(columna); };
   const double descuentos = suma(6) + suma(7) + suma(8) + suma(9) + suma(10);
 
-  auto actualiza = Prepara(
+  auto actualiza = pEmpresa.Prepara(
       "Update admDocumentos\n"
       "set CNETO = :CNETO,\n"
       "    CIMPUESTO1 = :CIMPUESTO1,\n"

@@ -1,15 +1,13 @@
 // The customers and suppliers listings: one SELECT per system type, whose
 // column aliases are the same words in every schema so that one caller serves
 // every product.
-#include <charconv>
-#include <functional>
-#include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/SyncServermethods.h"
+#include "queries/Listado.h"
 
 namespace quorvex {
 
@@ -22,10 +20,10 @@ constexpr const char* kVacio = R"("")";
 // statement; nullptr where that type's list leaves the column out.
 struct Columna {
   const char* alias;
-  const char* adminpaq;   // 1
-  const char* comercial;  // 2
-  const char* sap;        // 3
-  const char* pro;        // 5
+  const char* adminpaq;
+  const char* comercial;
+  const char* sap;
+  const char* pro;  // Comercial Pro
   // Comercial Pro suppliers, where they differ from its customers.
   const char* proProveedor = nullptr;
 };
@@ -168,149 +166,130 @@ std::string FromProveedoresComercial() {
          kDomicilioComercial;
 }
 
-// One listing statement: its parts and the columns its filters compare.
-struct Listado {
-  std::string select, from, where, order;
-  std::string_view rfc, razon, id, codigo;
-};
+constexpr auto kNumero = TipoFiltro::Numero;
 
-std::optional<Listado> ListadoClientes(int tipoSistema, const std::function<int()>& versionBaseDatos) {
-  switch (tipoSistema) {
-    case 1:
-      return Listado{ListaSelect(kAdminpaq, kClientes, kAdminpaq),
-                     "from mgw10002 left join MGW10001 on MGW10001.CIDAGENTE = mgw10002.CIDAGENT01" +
-                         ClasificacionesAdminpaq() + kDomicilioAdminpaq,
-                     " Where mgw10002.ctipocli01 in (1,2) ", "Order by cidclien01",
-                     "mgw10002.cRFC", "mgw10002.CRAZONSO01", "mgw10002.cidclien01", "mgw10002.CCODIGOC01"};
-    case 2: {
-      std::string select = ListaSelect(kComercial, kClientes, kComercial);
-      if (versionBaseDatos() > kVersionRegimenFiscal) select += kRegimenFiscal;
-      return Listado{std::move(select),
-                     "from admclientes mgw10002"
-                     " left join admAgentes on admAgentes.CIDAGENTE = mgw10002.CIDAGENTEVENTA" +
-                         Clasificaciones("admClasificacionesValores", "CIDVALORCLASIFICACION",
-                                         "CIDVALORclasifcliente", 6) +
-                         kDomicilioComercial,
-                     " where mgw10002.CTIPOCLIENTE in (1,2) ", "Order by cidclienteproveedor",
-                     "mgw10002.cRFC", "mgw10002.CRAZONSOCIAL", "mgw10002.cidclienteproveedor",
-                     "mgw10002.CCODIGOCliente"};
-    }
-    case 3:
-      return Listado{ListaSelect(kSap, kClientes, kSap),
-                     "from OCRD inner join OCRG on OCRG.GroupCode = ocrd.GroupCode left join OSLP on OSLP.SlpCode = "
-                     "OCRD.SlpCode",
-                     R"( where OCRD.CardType = "C" )", "",
-                     "OCRD.LicTradNum", "OCRD.CardName", "OCRD.DocEntry", "OCRD.CardCode"};
-    case 5:
-      // No WHERE: the filters extend the last inner join's condition.
-      return Listado{ListaSelect(kPro, kClientes, kPro),
-                     "FROM dbo.orgCustomer"
-                     " LEFT OUTER JOIN dbo.orgCustomerType"
-                     " ON orgCustomer.CustomerTypeID = orgCustomerType.CustomerTypeID"
-                     " LEFT OUTER JOIN dbo.engRefCurrency ON orgCustomer.CurrencyID = engRefCurrency.CurrencyID"
-                     " LEFT OUTER JOIN dbo.engTaxType ON orgCustomer.TaxTypeID = engTaxType.TaxTypeID"
-                     " LEFT OUTER JOIN dbo.vwcboCustomerDeliveryType"
-                     " ON orgCustomer.DeliveryTypeID = vwcboCustomerDeliveryType.DeliveryTypeID"
-                     " INNER JOIN dbo.vwLBSBusinessEntityList"
-                     " ON orgCustomer.BusinessEntityID = vwLBSBusinessEntityList.BusinessEntityID"
-                     " LEFT OUTER JOIN dbo.engPaymentTerm ON orgCustomer.PaymentTermID = engPaymentTerm.PaymentTermID"
-                     " LEFT OUTER JOIN dbo.vwLBSContactList"
-                     " ON orgCustomer.SalesRepContactID = vwLBSContactList.ContactID"
-                     " INNER JOIN orgBusinessEntityMainInfo"
-                     " ON orgCustomer.BusinessEntityID = orgBusinessEntityMainInfo.BusinessEntityID",
-                     "  ", "",
-                     "orgBusinessEntityMainInfo.OfficialNumber", "vwLBSBusinessEntityList.OfficialName", "CustomerID",
-                     "CustomerID"};
-    default:
-      return std::nullopt;
-  }
+// The filters take RFC, Razon, IDCliente and NCliente in that order; the id
+// is compared as a number, the others as texts.
+std::vector<Filtro> FiltrosPartes(std::string_view rfc, std::string_view razon, std::string_view id,
+                                  std::string_view codigo) {
+  return {{rfc}, {razon}, {id, kNumero}, {codigo}};
 }
 
-std::optional<Listado> ListadoProveedores(int tipoSistema) {
-  switch (tipoSistema) {
-    case 1:
-      return Listado{ListaSelect(kAdminpaq, kProveedores, kAdminpaq),
-                     "from mgw10002" + ClasificacionesAdminpaq() + kDomicilioAdminpaq,
-                     " Where mgw10002.ctipocli01 in (3,2)", "",
-                     "mgw10002.cRFC", {}, "mgw10002.cidclien01", "mgw10002.CCODIGOC01"};
-    case 2:
-    case 3:
-      return Listado{ListaSelect(kComercial, kProveedores, tipoSistema == 2 ? kComercial : kSap),
-                     FromProveedoresComercial(), " where mgw10002.CTIPOCLIENTE in (3,2)", "",
-                     "mgw10002.cRFC", {}, "mgw10002.cidclienteproveedor", "mgw10002.CCODIGOCliente"};
-    case 5:
-      // The whole supplier list of business entity 1: the list and its
-      // filters take SupplierID as the id and code of many suppliers, so the
-      // condition does not pin it to supplier 1.
-      return Listado{ListaSelect(kProProveedor, kProveedores, kPro),
-                     "FROM dbo.engTaxType RIGHT OUTER JOIN"
-                     " (dbo.engRefCurrency RIGHT OUTER JOIN dbo.orgSupplier"
-                     " ON engRefCurrency.CurrencyID = orgSupplier.CurrencyID)"
-                     " ON engTaxType.TaxTypeID = orgSupplier.TaxTypeID"
-                     " INNER JOIN dbo.vwLBSBusinessEntityList"
-                     " ON orgSupplier.BusinessEntityID = vwLBSBusinessEntityList.BusinessEntityID"
-                     " INNER JOIN orgBusinessEntityMainInfo"
-                     " ON orgSupplier.BusinessEntityID = orgBusinessEntityMainInfo.BusinessEntityID",
-                     " WHERE orgSupplier.OwnedBusinessEntityID=1", "",
-                     "orgBusinessEntityMainInfo.OfficialNumber", {}, "SupplierID", "SupplierID"};
-    default:
-      return std::nullopt;
-  }
+Listado ClientesAdminpaq(Empresa&) {
+  return {ListaSelect(kAdminpaq, kClientes, kAdminpaq),
+          "from mgw10002 left join MGW10001 on MGW10001.CIDAGENTE = mgw10002.CIDAGENT01" + ClasificacionesAdminpaq() +
+              kDomicilioAdminpaq,
+          " Where mgw10002.ctipocli01 in (1,2) ", "Order by cidclien01",
+          FiltrosPartes("mgw10002.cRFC", "mgw10002.CRAZONSO01", "mgw10002.cidclien01", "mgw10002.CCODIGOC01")};
 }
 
-// The listing's filters, in the order the statement gets them; the id is
-// compared as a number, the others as texts.
-Filtros FiltrosListado(const Listado& listado, const std::string& RFC, const std::string& Razon,
-                       const std::string& IDCliente, const std::string& NCliente) {
-  Filtros filtros(listado.where);
-  filtros.AgregaWhereL(listado.rfc, 1, "=", RFC);
-  filtros.AgregaWhereL(listado.razon, 1, "=", Razon);
-  filtros.AgregaWhereL(listado.id, 0, "=", IDCliente);
-  filtros.AgregaWhereL(listado.codigo, 1, "=", NCliente);
-  return filtros;
+Listado ClientesComercial(Empresa& pEmpresa) {
+  std::string select = ListaSelect(kComercial, kClientes, kComercial);
+  if (pEmpresa.VersionBaseDatos() > kVersionRegimenFiscal) select += kRegimenFiscal;
+  return {std::move(select),
+          "from admclientes mgw10002"
+          " left join admAgentes on admAgentes.CIDAGENTE = mgw10002.CIDAGENTEVENTA" +
+              Clasificaciones("admClasificacionesValores", "CIDVALORCLASIFICACION", "CIDVALORclasifcliente", 6) +
+              kDomicilioComercial,
+          " where mgw10002.CTIPOCLIENTE in (1,2) ", "Order by cidclienteproveedor",
+          FiltrosPartes("mgw10002.cRFC", "mgw10002.CRAZONSOCIAL", "mgw10002.cidclienteproveedor",
+                        "mgw10002.CCODIGOCliente")};
 }
 
-std::string Sentencia(const Listado& listado, const Filtros& filtros) {
-  return listado.select + " " + listado.from + " " + filtros.Where() + " " + listado.order;
+Listado ClientesSap(Empresa&) {
+  return {ListaSelect(kSap, kClientes, kSap),
+          "from OCRD inner join OCRG on OCRG.GroupCode = ocrd.GroupCode left join OSLP on OSLP.SlpCode = "
+          "OCRD.SlpCode",
+          R"( where OCRD.CardType = "C" )", "",
+          FiltrosPartes("OCRD.LicTradNum", "OCRD.CardName", "OCRD.DocEntry", "OCRD.CardCode")};
 }
 
-int VersionLeida(db::Cursor& filas) {
-  if (!filas.Siguiente()) return 0;
-  if (filas.Tipo(0) == db::TipoDato::Entero) return static_cast<int>(filas.Entero(0));
-  const std::string_view texto = filas.Texto(0);
-  int version = 0;
-  const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), version);
-  if (error != std::errc{} || fin != texto.data() + texto.size() || texto.empty())
-    throw std::runtime_error("'" + std::string(texto) + "' no es un valor entero válido");
-  return version;
+// No WHERE: the filters extend the last inner join's condition.
+Listado ClientesComercialPro(Empresa&) {
+  return {ListaSelect(kPro, kClientes, kPro),
+          "FROM dbo.orgCustomer"
+          " LEFT OUTER JOIN dbo.orgCustomerType"
+          " ON orgCustomer.CustomerTypeID = orgCustomerType.CustomerTypeID"
+          " LEFT OUTER JOIN dbo.engRefCurrency ON orgCustomer.CurrencyID = engRefCurrency.CurrencyID"
+          " LEFT OUTER JOIN dbo.engTaxType ON orgCustomer.TaxTypeID = engTaxType.TaxTypeID"
+          " LEFT OUTER JOIN dbo.vwcboCustomerDeliveryType"
+          " ON orgCustomer.DeliveryTypeID = vwcboCustomerDeliveryType.DeliveryTypeID"
+          " INNER JOIN dbo.vwLBSBusinessEntityList"
+          " ON orgCustomer.BusinessEntityID = vwLBSBusinessEntityList.BusinessEntityID"
+          " LEFT OUTER JOIN dbo.engPaymentTerm ON orgCustomer.PaymentTermID = engPaymentTerm.PaymentTermID"
+          " LEFT OUTER JOIN dbo.vwLBSContactList"
+          " ON orgCustomer.SalesRepContactID = vwLBSContactList.ContactID"
+          " INNER JOIN orgBusinessEntityMainInfo"
+          " ON orgCustomer.BusinessEntityID = orgBusinessEntityMainInfo.BusinessEntityID",
+          "  ", "",
+          FiltrosPartes("orgBusinessEntityMainInfo.OfficialNumber", "vwLBSBusinessEntityList.OfficialName",
+                        "CustomerID", "CustomerID")};
 }
+
+using Constructor = Listado (*)(Empresa&);
+// Customers are read in the family's own tables.
+constexpr PorFamilia<Constructor> kListadoClientes{.adminpaq = ClientesAdminpaq,
+                                                   .comercial = ClientesComercial,
+                                                   .sap = ClientesSap,
+                                                   .comercialPro = ClientesComercialPro};
+
+// Suppliers have no business-name filter.
+Listado ProveedoresAdminpaq(Empresa&) {
+  return {ListaSelect(kAdminpaq, kProveedores, kAdminpaq),
+          "from mgw10002" + ClasificacionesAdminpaq() + kDomicilioAdminpaq,
+          " Where mgw10002.ctipocli01 in (3,2)", "",
+          FiltrosPartes("mgw10002.cRFC", {}, "mgw10002.cidclien01", "mgw10002.CCODIGOC01")};
+}
+
+Listado ProveedoresEnComercial(Fuente fuente) {
+  return {ListaSelect(kComercial, kProveedores, fuente), FromProveedoresComercial(),
+          " where mgw10002.CTIPOCLIENTE in (3,2)", "",
+          FiltrosPartes("mgw10002.cRFC", {}, "mgw10002.cidclienteproveedor", "mgw10002.CCODIGOCliente")};
+}
+
+// The whole supplier list of business entity 1: the list and its filters
+// take SupplierID as the id and code of many suppliers, so the condition does
+// not pin it to supplier 1.
+Listado ProveedoresComercialPro(Empresa&) {
+  return {ListaSelect(kProProveedor, kProveedores, kPro),
+          "FROM dbo.engTaxType RIGHT OUTER JOIN"
+          " (dbo.engRefCurrency RIGHT OUTER JOIN dbo.orgSupplier"
+          " ON engRefCurrency.CurrencyID = orgSupplier.CurrencyID)"
+          " ON engTaxType.TaxTypeID = orgSupplier.TaxTypeID"
+          " INNER JOIN dbo.vwLBSBusinessEntityList"
+          " ON orgSupplier.BusinessEntityID = vwLBSBusinessEntityList.BusinessEntityID"
+          " INNER JOIN orgBusinessEntityMainInfo"
+          " ON orgSupplier.BusinessEntityID = orgBusinessEntityMainInfo.BusinessEntityID",
+          " WHERE orgSupplier.OwnedBusinessEntityID=1", "",
+          FiltrosPartes("orgBusinessEntityMainInfo.OfficialNumber", {}, "SupplierID", "SupplierID")};
+}
+
+// SAP companies keep their suppliers in Comercial Premium tables.
+constexpr PorFamilia<Constructor> kListadoProveedores{
+    .adminpaq = ProveedoresAdminpaq,
+    .comercial = [](Empresa&) { return ProveedoresEnComercial(kComercial); },
+    .sap = [](Empresa&) { return ProveedoresEnComercial(kSap); },
+    .comercialPro = ProveedoresComercialPro};
 
 }  // namespace
-
-int TServerMethodsSync::VersionBaseDatos() {
-  if (versionBaseDatos_) return *versionBaseDatos_;
-  auto consulta = Prepara("Select CVERSIONACTUAL from  admParametros");
-  versionBaseDatos_ = VersionLeida(consulta->Abre());
-  return *versionBaseDatos_;
-}
 
 DataSet TServerMethodsSync::GetClientesCompleto(const std::string& Token, const std::string& RFC,
                                                 const std::string& IDCliente, const std::string& NCliente,
                                                 const std::string& Razon) {
   if (!ValidaToken(Token)) return nullptr;
-  const auto listado = ListadoClientes(TipoSistema(), [this] { return VersionBaseDatos(); });
-  if (!listado) return nullptr;
-  const Filtros filtros = FiltrosListado(*listado, RFC, Razon, IDCliente, NCliente);
-  return EjecutaConsulta(Sentencia(*listado, filtros), filtros);
+  const Constructor construye = kListadoClientes.De(empresa_.Tipo());
+  if (construye == nullptr) return nullptr;
+  const std::string valores[] = {RFC, Razon, IDCliente, NCliente};
+  return EjecutaListado(empresa_, construye(empresa_), valores);
 }
 
 DataSet TServerMethodsSync::GetProveedoresCompleto(const std::string& Token, const std::string& RFC,
                                                    const std::string& IDCliente, const std::string& NCliente) {
   if (!ValidaToken(Token)) return nullptr;
-  const auto listado = ListadoProveedores(TipoSistema());
-  if (!listado) return nullptr;
-  const Filtros filtros = FiltrosListado(*listado, RFC, {}, IDCliente, NCliente);
-  return EjecutaConsulta(Sentencia(*listado, filtros), filtros);
+  const Constructor construye = kListadoProveedores.De(empresa_.Tipo());
+  if (construye == nullptr) return nullptr;
+  const std::string valores[] = {RFC, {}, IDCliente, NCliente};
+  return EjecutaListado(empresa_, construye(empresa_), valores);
 }
 
 }  // namespace quorvex

@@ -2,12 +2,10 @@
 // characteristic combination and per package. Comercial Premium keeps no
 // stored balance that could be stale: its stock is summed from the inventory
 // movements of the documents that are not cancelled.
-#include <cstddef>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "core/SyncServermethods.h"
+#include "queries/Listado.h"
 
 namespace quorvex {
 
@@ -18,43 +16,11 @@ namespace {
 const std::string kCantidadConSigno =
     "SUM(CASE WHEN cAfectaExistencia = 1 THEN cUnidades WHEN cAfectaExistencia = 2 THEN 0 - cUnidades ELSE 0 END)";
 
-// One optional filter: the column it compares, its kind (1 text, 0 number)
-// and the operator. A null column means the product family has no such
-// column, and the value is ignored.
-struct Filtro {
-  const char* columna;
-  int tipo;
-  const char* operador = "=";
-};
+constexpr auto kNumero = TipoFiltro::Numero;
+constexpr auto kTexto = TipoFiltro::Texto;
 
-// The base condition with the filters appended, filtros[i] taking valores[i].
-template <std::size_t N>
-Filtros AplicaFiltros(std::string base, const Filtro (&filtros)[N], const std::string (&valores)[N]) {
-  Filtros f(std::move(base));
-  for (std::size_t i = 0; i < N; ++i)
-    if (filtros[i].columna != nullptr)
-      f.AgregaWhereL(filtros[i].columna, filtros[i].tipo, filtros[i].operador, valores[i]);
-  return f;
-}
-
-// Select list, FROM part, WHERE part and the fourth part (GROUP BY), joined by blanks.
-std::string ArmaSentencia(std::string_view select, std::string_view from, const Filtros& f, std::string_view cuarta) {
-  std::string texto(select);
-  (texto += " ") += from;
-  (texto += " ") += f.Where();
-  (texto += " ") += cuarta;
-  return texto;
-}
-
-// A GetExitenciaProducto statement of one product family; its filters take
-// CIDPRODUCTO, CIDALMACEN, CCODIGOPRODUCTO and ccodaltern in that order.
-struct ConsultaExistencia {
-  std::string select;
-  std::string from;
-  std::string where;
-  std::string agrupa;
-  Filtro filtros[4];
-};
+// The GetExitenciaProducto statements take CIDPRODUCTO, CIDALMACEN,
+// CCODIGOPRODUCTO and ccodaltern in that order.
 
 // The Comercial Pro kardex of documents neither cancelled nor deleted, of
 // products that are kept in stock (type 4 is a service). What is still to be
@@ -79,7 +45,7 @@ const std::string kDisponibleKardex =
     "END + SUM(CASE WHEN dbo.orgProductKardex.DocRecipientID > 2 THEN dbo.orgProductKardex.QuantityToBeDelivered "
     "ELSE 0 END)";
 
-const ConsultaExistencia kExistenciaAdminpaq{
+const Listado kExistenciaAdminpaq{
     "Select mgw10030.cIdprodu01 CIDPRODUCTO, MGW10003.CIDALMACEN CIDALMACEN, MGW10003.CCODIGOA01 CCODIGOALMACEN, "
     "MGW10003.CNOMBREA01 CNOMBREALMACEN, centrada13 - csalidas13 Exitencia, CCODIGOP01 codigoproducto, "
     "CNOMBREP01 descripcion",
@@ -87,10 +53,10 @@ const ConsultaExistencia kExistenciaAdminpaq{
     "where mgw10030.cIdAlmacen =  MGW10003.cIdAlmacen  and mgw10030.cidejerc01 = MGW10000.cidejerc01  and "
     "mgw10030.cIdprodu01 = mgw10005.cIdprodu01  and ctipoexi01 = 1 ",
     "",
-    {{"mgw10030.cIdprodu01", 0}, {"mgw10030.cIdAlmacen", 0}, {"mgw10005.CCODIGOP01", 1}, {"mgw10005.ccodaltern", 1}},
+    {{"mgw10030.cIdprodu01", kNumero}, {"mgw10030.cIdAlmacen", kNumero}, {"mgw10005.CCODIGOP01"}, {"mgw10005.ccodaltern"}},
 };
 
-const ConsultaExistencia kExistenciaComercial{
+const Listado kExistenciaComercial{
     "Select admMovimientos.CIDPRODUCTO CIDPRODUCTO, admMovimientos.CIDALMACEN CIDALMACEN, "
     "admAlmacenes.CCODIGOALMACEN CCODIGOALMACEN, admAlmacenes.CNOMBREALMACEN CNOMBREALMACEN, " +
         kCantidadConSigno +
@@ -101,24 +67,24 @@ const ConsultaExistencia kExistenciaComercial{
     "(Select CIDDOCUMENTO from admDocumentos where admDocumentos.ccancelado = 1)",
     " GROUP BY admMovimientos.CIDPRODUCTO, admMovimientos.CIDALMACEN, admAlmacenes.CCODIGOALMACEN, "
     "admAlmacenes.CNOMBREALMACEN, admProductos.CCODIGOPRODUCTO, admProductos.CNOMBREPRODUCTO",
-    {{"admMovimientos.CIDPRODUCTO", 0},
-     {"admMovimientos.CIDALMACEN", 0},
-     {"admProductos.CCODIGOPRODUCTO", 1},
-     {"admProductos.ccodaltern", 1}},
+    {{"admMovimientos.CIDPRODUCTO", kNumero},
+     {"admMovimientos.CIDALMACEN", kNumero},
+     {"admProductos.CCODIGOPRODUCTO"},
+     {"admProductos.ccodaltern"}},
 };
 
 // SAP items have no alternative code: ccodaltern is ignored.
-const ConsultaExistencia kExistenciaSap{
+const Listado kExistenciaSap{
     "Select OITM.DocEntry CIDPRODUCTO, Ids001.id CIDALMACEN, oitw.WhsCode CCODIGOALMACEN, OWHS.WhsName "
     "CNOMBREALMACEN, oitm.OnHand Exitencia, oitm.ItemCode codigoproducto, oitm.ItemName descripcion",
     "from oitm inner join OITW on oitw.ItemCode = oitm.ItemCode inner join OWHS on OWHS.WhsCode = oitw.WhsCode "
     "inner join Ids001 on Ids001.Codigo = OWHS.WhsCode",
     "",
     "",
-    {{"OITM.DocEntry", 0}, {"Ids001.id", 0}, {"oitm.ItemCode", 1}, {nullptr, 1}},
+    {{"OITM.DocEntry", kNumero}, {"Ids001.id", kNumero}, {"oitm.ItemCode"}, {}},
 };
 
-const ConsultaExistencia kExistenciaComercialPro{
+const Listado kExistenciaComercialPro{
     "Select dbo.docDocument.OwnedBusinessEntityID OwnedBusinessEntityID, dbo.orgProductKardex.ProductID CIDPRODUCTO, "
     "dbo.orgProductKardex.DepotID CIDALMACEN, \"\" CCODIGOALMACEN, ISNULL(dbo.orgDepot.DepotName, \"Sin sucursal\") "
     "CNOMBREALMACEN, SUM(dbo.orgProductKardex.Quantity) Exitencia, dbo.orgProduct.ProductKey codigoproducto, "
@@ -127,21 +93,16 @@ const ConsultaExistencia kExistenciaComercialPro{
     kFromKardex,
     kWhereKardex,
     kAgrupaKardex,
-    {{"dbo.orgProductKardex.ProductID", 0},
-     {"dbo.orgProductKardex.DepotID", 0},
-     {"dbo.orgProduct.ProductKey", 1},
-     {"dbo.orgProduct.ProductKey", 1}},
+    {{"dbo.orgProductKardex.ProductID", kNumero},
+     {"dbo.orgProductKardex.DepotID", kNumero},
+     {"dbo.orgProduct.ProductKey"},
+     {"dbo.orgProduct.ProductKey"}},
 };
 
-const ConsultaExistencia* ExistenciaDe(int tipoSistema) {
-  switch (tipoSistema) {
-    case 1: return &kExistenciaAdminpaq;
-    case 2: return &kExistenciaComercial;
-    case 3: return &kExistenciaSap;
-    case 5: return &kExistenciaComercialPro;
-    default: return nullptr;
-  }
-}
+constexpr PorFamilia<const Listado*> kExistencias{.adminpaq = &kExistenciaAdminpaq,
+                                                  .comercial = &kExistenciaComercial,
+                                                  .sap = &kExistenciaSap,
+                                                  .comercialPro = &kExistenciaComercialPro};
 
 // The filters of GetExitenciaProductoCapa take cidcapa, CIDSERIE,
 // CIDPRODUCTO, CIDALMACEN, CCODIGOPRODUCTO, CNUMEROLOTE, CPEDIMENTO and
@@ -153,8 +114,6 @@ const ConsultaExistencia* ExistenciaDe(int tipoSistema) {
 // value empties the half that the value does not belong to; a serial number
 // does the same to the lots half by asking for an empty lot equal to an empty
 // text.
-using FiltrosCapa = Filtro[8];
-
 const std::string kSelectLotes =
     "Select admAlmacenes.CIDALMACEN CIDALMACEN, admProductos.CIDPRODUCTO CIDPRODUCTO, admAlmacenes.CCODIGOALMACEN "
     "CCODIGOALMACEN, admAlmacenes.CNOMBREALMACEN CNOMBREALMACEN, admProductos.CCODIGOPRODUCTO codigoproducto, "
@@ -168,12 +127,12 @@ const std::string kSelectLotes =
 const std::string kFromLotes =
     "from admProductos inner join admCapasProducto on admCapasProducto.CIDPRODUCTO = admProductos.CIDPRODUCTO "
     "inner join admAlmacenes on admAlmacenes.CIDALMACEN = admCapasProducto.CIDALMACEN";
-const FiltrosCapa kFiltrosLotes{
-    {"admCapasProducto.CIDCAPA", 0},     {"admCapasProducto.CIDCAPA", 0, "= 0 and 0 ="},
-    {"admProductos.CIDPRODUCTO", 0},     {"admAlmacenes.CIDALMACEN", 0},
-    {"admProductos.CCODIGOPRODUCTO", 1}, {"admCapasProducto.CNUMEROLOTE", 1},
-    {"admCapasProducto.CPEDIMENTO", 1},  {"admCapasProducto.CNUMEROLOTE", 1, "= \"\" and \"\" ="},
-};
+const Listado kLotes{kSelectLotes, kFromLotes, "where admCapasProducto.CEXISTENCIA > 0 ", "", {
+    {"admCapasProducto.CIDCAPA", kNumero},     {"admCapasProducto.CIDCAPA", kNumero, "= 0 and 0 ="},
+    {"admProductos.CIDPRODUCTO", kNumero},     {"admAlmacenes.CIDALMACEN", kNumero},
+    {"admProductos.CCODIGOPRODUCTO"}, {"admCapasProducto.CNUMEROLOTE"},
+    {"admCapasProducto.CPEDIMENTO"},  {"admCapasProducto.CNUMEROLOTE", kTexto, "= \"\" and \"\" ="},
+}};
 
 // A serial number is one unit; its expiry date stands for the layer's date.
 const std::string kSelectSeries =
@@ -188,16 +147,16 @@ const std::string kSelectSeries =
 const std::string kFromSeries =
     "from admProductos inner join admNumerosSerie on admNumerosSerie.CIDPRODUCTO = admProductos.CIDPRODUCTO "
     "inner join admAlmacenes on admAlmacenes.CIDALMACEN = admNumerosSerie.CIDALMACEN";
-const FiltrosCapa kFiltrosSeries{
-    {"admNumerosSerie.CIDSERIE", 0, "= 0 and 0 ="},
-    {"admNumerosSerie.CIDSERIE", 0},
-    {"admProductos.CIDPRODUCTO", 0},
-    {"admAlmacenes.CIDALMACEN", 0},
-    {"admProductos.CCODIGOPRODUCTO", 1},
-    {"admNumerosSerie.CNUMEROLOTE", 1},
-    {"admNumerosSerie.CPEDIMENTO", 1},
-    {"admNumerosSerie.CNUMEROSERIE", 1},
-};
+const Listado kSeries{kSelectSeries, kFromSeries, "where admNumerosSerie.CESTADO = 1 ", "", {
+    {"admNumerosSerie.CIDSERIE", kNumero, "= 0 and 0 ="},
+    {"admNumerosSerie.CIDSERIE", kNumero},
+    {"admProductos.CIDPRODUCTO", kNumero},
+    {"admAlmacenes.CIDALMACEN", kNumero},
+    {"admProductos.CCODIGOPRODUCTO"},
+    {"admNumerosSerie.CNUMEROLOTE"},
+    {"admNumerosSerie.CPEDIMENTO"},
+    {"admNumerosSerie.CNUMEROSERIE"},
+}};
 
 // Comercial Pro keeps matrix products per size and colour, with no layers,
 // lots, customs entries or serial numbers: those five filters compare the
@@ -213,16 +172,17 @@ const std::string kSelectMatriz =
     "dbo.docDocumentItem.MatrixKey1 CVALORCARACTERISTICA1, \"\" CNEMOCARACTERISTICA1, dbo.docDocumentItem.MatrixKey2 "
     "CVALORCARACTERISTICA2, \"\" CNEMOCARACTERISTICA2, \"\" CVALORCARACTERISTICA3, \"\" CNEMOCARACTERISTICA3, "
     "dbo.orgProductKardex.ProductID CIDPRODUCTO";
-const FiltrosCapa kFiltrosMatriz{
-    {"NULL", 0},
-    {"NULL", 0},
-    {"dbo.orgProductKardex.ProductID", 0},
-    {"dbo.orgProductKardex.DepotID", 0},
-    {"dbo.orgProduct.ProductKey", 1},
-    {"NULL", 1},
-    {"NULL", 1},
-    {"NULL", 1},
-};
+const Listado kMatriz{kSelectMatriz, kFromKardex, kWhereKardex + " AND orgProduct.ProductIsMatrix=1",
+                     kAgrupaKardex + ", dbo.docDocumentItem.MatrixKey1, dbo.docDocumentItem.MatrixKey2", {
+    {"NULL", kNumero},
+    {"NULL", kNumero},
+    {"dbo.orgProductKardex.ProductID", kNumero},
+    {"dbo.orgProductKardex.DepotID", kNumero},
+    {"dbo.orgProduct.ProductKey"},
+    {"NULL"},
+    {"NULL"},
+    {"NULL"},
+}};
 
 // Detail products (one per combination of characteristic values) move in
 // hidden movements owned by the document's visible movement; they leave the
@@ -268,16 +228,16 @@ const std::string kAgrupaCaracteristica =
     "admCaracteristicasValores_3.CNEMOCARACTERISTICA, admProductos.CIDPRODUCTO";
 // CIDPRODUCTO, CIDALMACEN, CIDCaracteristica, the three value ids, then
 // ccodaltern and CCODIGOPRODUCTO, both on the parent's code.
-const Filtro kFiltrosCaracteristica[] = {
-    {"admProductosDetalles.CIDPRODUCTOPADRE", 0},
-    {"admAlmacenes.CIDALMACEN", 0},
-    {"admProductosDetalles.CIDPRODUCTO", 0},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA1", 0},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA2", 0},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA3", 0},
-    {"admProductos.CCODIGOPRODUCTO", 1},
-    {"admProductos.CCODIGOPRODUCTO", 1},
-};
+const Listado kCaracteristica{kSelectCaracteristica, kFromCaracteristica, kWhereCaracteristica, kAgrupaCaracteristica, {
+    {"admProductosDetalles.CIDPRODUCTOPADRE", kNumero},
+    {"admAlmacenes.CIDALMACEN", kNumero},
+    {"admProductosDetalles.CIDPRODUCTO", kNumero},
+    {"admProductosDetalles.CIDVALORCARACTERISTICA1", kNumero},
+    {"admProductosDetalles.CIDVALORCARACTERISTICA2", kNumero},
+    {"admProductosDetalles.CIDVALORCARACTERISTICA3", kNumero},
+    {"admProductos.CCODIGOPRODUCTO"},
+    {"admProductos.CCODIGOPRODUCTO"},
+}};
 
 // One row per component and warehouse: how many packages that component alone
 // allows. Components that a package holds 0 of are left out, which also keeps
@@ -303,12 +263,12 @@ const std::string kAgrupaPaquete =
     "admAlmacenes.CNOMBREALMACEN, admProductos.CIDPRODUCTO, admProductos.CCODIGOPRODUCTO, "
     "admProductos.CNOMBREPRODUCTO, admComponentesPaquete.CCANTIDADPRODUCTO, admProductos_1.CIDPRODUCTO, "
     "admProductos_1.CCODIGOPRODUCTO, admProductos_1.CNOMBREPRODUCTO";
-const Filtro kFiltrosPaquete[] = {
-    {"admProductos.CIDPRODUCTO", 0},
-    {"admMovimientos.CIDALMACEN", 0},
-    {"admProductos.CCODIGOPRODUCTO", 1},
-    {"admProductos.ccodaltern", 1},
-};
+const Listado kPaquete{kSelectPaquete, kFromPaquete, kWherePaquete, kAgrupaPaquete, {
+    {"admProductos.CIDPRODUCTO", kNumero},
+    {"admMovimientos.CIDALMACEN", kNumero},
+    {"admProductos.CCODIGOPRODUCTO"},
+    {"admProductos.ccodaltern"},
+}};
 
 }  // namespace
 
@@ -316,11 +276,10 @@ DataSet TServerMethodsSync::GetExitenciaProducto(const std::string& Token, const
                                                  const std::string& CIDALMACEN, const std::string& CCODIGOPRODUCTO,
                                                  const std::string& ccodaltern) {
   if (!ValidaToken(Token)) return nullptr;
-  const ConsultaExistencia* c = ExistenciaDe(TipoSistema());
-  if (c == nullptr) return nullptr;
+  const Listado* listado = kExistencias.De(empresa_.Tipo());
+  if (listado == nullptr) return nullptr;
   const std::string valores[] = {CIDPRODUCTO, CIDALMACEN, CCODIGOPRODUCTO, ccodaltern};
-  const Filtros f = AplicaFiltros(c->where, c->filtros, valores);
-  return EjecutaConsulta(ArmaSentencia(c->select, c->from, f, c->agrupa), f);
+  return EjecutaListado(empresa_, *listado, valores);
 }
 
 DataSet TServerMethodsSync::GetExitenciaProductoCapa(const std::string& Token, const std::string& CIDPRODUCTO,
@@ -331,23 +290,18 @@ DataSet TServerMethodsSync::GetExitenciaProductoCapa(const std::string& Token, c
   if (!ValidaToken(Token)) return nullptr;
   const std::string valores[] = {cidcapa,         CIDSERIE,    CIDPRODUCTO, CIDALMACEN,
                                  CCODIGOPRODUCTO, CNUMEROLOTE, CPEDIMENTO,  CNUMEROSERIE};
-  switch (TipoSistema()) {
-    case 2: {
-      // Both halves hold the same values under the same names (see kFiltrosLotes).
-      const Filtros lotes = AplicaFiltros("where admCapasProducto.CEXISTENCIA > 0 ", kFiltrosLotes, valores);
-      const Filtros series = AplicaFiltros("where admNumerosSerie.CESTADO = 1 ", kFiltrosSeries, valores);
-      return EjecutaConsulta(ArmaSentencia(kSelectLotes, kFromLotes, lotes, "") + " Union " +
-                                 ArmaSentencia(kSelectSeries, kFromSeries, series, ""),
+  switch (empresa_.Tipo()) {
+    case TipoSistema::Comercial: {
+      // Both halves hold the same values under the same names (see kLotes).
+      const Filtros lotes = AplicaFiltros(kLotes, valores);
+      const Filtros series = AplicaFiltros(kSeries, valores);
+      return EjecutaConsulta(empresa_, TextoListado(kLotes, lotes) + " Union " + TextoListado(kSeries, series),
                              lotes);
     }
-    case 5: {
-      const Filtros f = AplicaFiltros(kWhereKardex + " AND orgProduct.ProductIsMatrix=1", kFiltrosMatriz, valores);
-      return EjecutaConsulta(
-          ArmaSentencia(kSelectMatriz, kFromKardex, f,
-                        kAgrupaKardex + ", dbo.docDocumentItem.MatrixKey1, dbo.docDocumentItem.MatrixKey2"),
-          f);
-    }
-    default: return nullptr;
+    case TipoSistema::ComercialPro:
+      return EjecutaListado(empresa_, kMatriz, valores);
+    default:
+      return nullptr;
   }
 }
 
@@ -356,7 +310,7 @@ DataSet TServerMethodsSync::GetExitenciaCaracteristica(
     const std::string& CCODIGOPRODUCTO, const std::string& ccodaltern, const std::string& CIDCaracteristica,
     const std::string& pCIDVALORCARACTERISTICA1, const std::string& pCIDVALORCARACTERISTICA2,
     const std::string& pCIDVALORCARACTERISTICA3) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
   const std::string valores[] = {CIDPRODUCTO,
                                  CIDALMACEN,
                                  CIDCaracteristica,
@@ -365,17 +319,15 @@ DataSet TServerMethodsSync::GetExitenciaCaracteristica(
                                  pCIDVALORCARACTERISTICA3,
                                  ccodaltern,
                                  CCODIGOPRODUCTO};
-  const Filtros f = AplicaFiltros(kWhereCaracteristica, kFiltrosCaracteristica, valores);
-  return EjecutaConsulta(ArmaSentencia(kSelectCaracteristica, kFromCaracteristica, f, kAgrupaCaracteristica), f);
+  return EjecutaListado(empresa_, kCaracteristica, valores);
 }
 
 DataSet TServerMethodsSync::GetExitenciaPaquete(const std::string& Token, const std::string& CIDPRODUCTO,
                                                 const std::string& CIDALMACEN, const std::string& CCODIGOPRODUCTO,
                                                 const std::string& ccodaltern) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
   const std::string valores[] = {CIDPRODUCTO, CIDALMACEN, CCODIGOPRODUCTO, ccodaltern};
-  const Filtros f = AplicaFiltros(kWherePaquete, kFiltrosPaquete, valores);
-  return EjecutaConsulta(ArmaSentencia(kSelectPaquete, kFromPaquete, f, kAgrupaPaquete), f);
+  return EjecutaListado(empresa_, kPaquete, valores);
 }
 
 }  // namespace quorvex

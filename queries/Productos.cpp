@@ -3,23 +3,17 @@
 #include <string>
 
 #include "core/SyncServermethods.h"
+#include "queries/Listado.h"
 
 namespace quorvex {
 
 namespace {
 
-// The texts of one family's product statement: select list, FROM part, base
-// condition and the columns the id, code and name filters compare.
-struct ConsultaProductos {
-  const char* select;
-  const char* from;
-  const char* where;
-  const char* id;
-  const char* codigo;
-  const char* nombre;
-};
+constexpr auto kNumero = TipoFiltro::Numero;
 
-const ConsultaProductos kProductosAdminpaq{
+// The filters take IDProducto, Codigo, Nombre and CTIPOPRODUCTO in that
+// order; the product type exists as a number in Comercial Premium only.
+const Listado kProductosAdminpaq{
     "select mgw10005.CIDPRODU01 idproducto, cat1.CVALORCL01 categoriaproducto, mgw10005.CCODIGOP01 codigoproducto, "
     "mgw10005.CNOMBREP01 descripcion, 0 porcentajedescuento, mgw10005.CIMPUESTO1 porcentajeimpuestos, "
     "mgw10005.CIMPUESTO2 porcentajeimpuestosespeciales, mgw10005.CCOSTOES01 preciocosto, CNOMBREU01 unidad, "
@@ -39,16 +33,15 @@ const ConsultaProductos kProductosAdminpaq{
     " and cat3.CIDVALOR01 = mgw10005.CIDVALOR03 and cat4.CIDVALOR01 = mgw10005.CIDVALOR04"
     " and cat5.CIDVALOR01 = mgw10005.CIDVALOR05 and cat6.CIDVALOR01 = mgw10005.CIDVALOR06"
     " and mgw10005.CIDUNIDA01 = mgw10026.CIDUNIDAD",
-    "mgw10005.CIDPRODU01",
-    "mgw10005.CCODIGOP01",
-    "mgw10005.CNOMBREP01",
+    "",
+    {{"mgw10005.CIDPRODU01", kNumero}, {"mgw10005.CCODIGOP01"}, {"mgw10005.CNOMBREP01"}, {}},
 };
 
 // A promotion applies through any of the six product classifications; a
 // product value 0 ("none") becomes -1 so that it never matches a promotion's
 // unused column. BETWEEN reads today's date once per candidate promotion,
 // and only after a classification matched.
-const ConsultaProductos kProductosComercial{
+const Listado kProductosComercial{
     "select mgw10005.CIDPRODUCTO idproducto, cat1.CVALORCLASIFICACION categoriaproducto, "
     "mgw10005.CCODIGOPRODUCTO codigoproducto, mgw10005.CNOMBREPRODUCTO descripcion, 0 porcentajedescuento, "
     "mgw10005.CIMPUESTO1 porcentajeimpuestos, mgw10005.CIMPUESTO2 porcentajeimpuestosespeciales, "
@@ -105,14 +98,16 @@ const ConsultaProductos kProductosComercial{
     " AND CONVERT(date, GETDATE()) BETWEEN admPromociones.CFECHAINICIO AND admPromociones.CFECHAFIN"
     " AND admPromociones.CSTATUS = 1",
     "",
-    "mgw10005.CIDPRODUCTO",
-    "mgw10005.CCODIGOPRODUCTO",
-    "mgw10005.CNOMBREPRODUCTO",
+    "",
+    {{"mgw10005.CIDPRODUCTO", kNumero},
+     {"mgw10005.CCODIGOPRODUCTO"},
+     {"mgw10005.CNOMBREPRODUCTO"},
+     {"CTIPOPRODUCTO ", kNumero}},
 };
 
 // Property group n of an item carries the name of OITG row n while the item's
 // flag QryGroupn is set, and null otherwise.
-const ConsultaProductos kProductosSap{
+const Listado kProductosSap{
     "select oitm.DocEntry idproducto, OITB.ItmsGrpNam categoriaproducto, oitm.ItemCode codigoproducto, "
     "oitm.ItemName descripcion, 0 porcentajedescuento, 0 porcentajeimpuestos, 0 porcentajeimpuestosespeciales, "
     "OITM.LastPurPrc preciocosto, Oitm.BaseUnit unidad, ITM1.price preciounitario, ITM1.Price preciounitario2, "
@@ -139,12 +134,11 @@ const ConsultaProductos kProductosSap{
     " from oitm inner join OITB on (oitb.ItmsGrpCod = oitm.ItmsGrpCod)"
     " inner join ITM1 on (ITM1.ItemCode = oitm.ItemCode and ITM1.PriceList = 2)",
     "",
-    "oitm.DocEntry",
-    "oitm.ItemCode",
-    "oitm.ItemName",
+    "",
+    {{"oitm.DocEntry", kNumero}, {"oitm.ItemCode"}, {"oitm.ItemName"}, {}},
 };
 
-const ConsultaProductos kProductosComercialPro{
+const Listado kProductosComercialPro{
     "select ProductID idproducto, Category1 categoriaproducto, ProductKey codigoproducto, ProductName descripcion, "
     "0 porcentajedescuento, TaxPerc porcentajeimpuestos, 0 porcentajeimpuestosespeciales, CostPrice preciocosto, "
     "\"Pieza\" unidad, PriceList preciounitario, 0 preciounitario2, 0 preciounitario3, 0 preciounitario4, "
@@ -167,20 +161,61 @@ const ConsultaProductos kProductosComercialPro{
     " left outer join dbo.engRefMultilingual on orgProduct.ResIDProductName = engRefMultilingual.ResID"
     " left outer join dbo.vwLBSTaxTotalPerc on orgProduct.TaxTypeID = vwLBSTaxTotalPerc.TaxTypeID",
     "",
-    "orgProduct.ProductID",
-    "orgProduct.ProductKey",
-    "orgProduct.ProductName",
+    "",
+    {{"orgProduct.ProductID", kNumero}, {"orgProduct.ProductKey"}, {"orgProduct.ProductName"}, {}},
 };
 
-const ConsultaProductos* ProductosDe(int tipoSistema) {
-  switch (tipoSistema) {
-    case 1: return &kProductosAdminpaq;
-    case 2: return &kProductosComercial;
-    case 3: return &kProductosSap;
-    case 5: return &kProductosComercialPro;
-    default: return nullptr;
-  }
-}
+constexpr PorFamilia<const Listado*> kProductos{.adminpaq = &kProductosAdminpaq,
+                                               .comercial = &kProductosComercial,
+                                               .sap = &kProductosSap,
+                                               .comercialPro = &kProductosComercialPro};
+
+// Row 0 is the root of the characteristics, not one of them.
+const Listado kCaracteristicas{
+    "SELECT * ", "FROM admCaracteristicas ", " Where CIDPADRECARACTERISTICA <> 0", "",
+    {{"admCaracteristicas.CNOMBRECARACTERISTICA"}}};
+
+// Inner joins throughout: a product is listed only with all three
+// characteristics, once per combination of their values.
+const Listado kCaracteristicasProducto{
+  "SELECT admProductos.CIDPRODUCTO, admCaracteristicas_1.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA1, "
+  "admCaracteristicas_2.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA2, "
+  "admCaracteristicas_3.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA3, "
+  "admCaracteristicasValores_1.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA1, "
+  "admCaracteristicasValores_2.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA2, "
+  "admCaracteristicasValores_3.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA3, "
+  "admCaracteristicasValores_1.CVALORCARACTERISTICA AS CVALORCARACTERISTICA1, "
+  "admCaracteristicasValores_2.CVALORCARACTERISTICA AS CVALORCARACTERISTICA2, "
+  "admCaracteristicasValores_3.CVALORCARACTERISTICA AS CVALORCARACTERISTICA3, "
+  "admCaracteristicasValores_1.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA1, "
+  "admCaracteristicasValores_2.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA2, "
+  "admCaracteristicasValores_3.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA3",
+  " FROM admProductos"
+  " INNER JOIN admCaracteristicas AS admCaracteristicas_1"
+  " ON admCaracteristicas_1.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA1"
+  " INNER JOIN admCaracteristicas AS admCaracteristicas_2"
+  " ON admCaracteristicas_2.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA2"
+  " INNER JOIN admCaracteristicas AS admCaracteristicas_3"
+  " ON admCaracteristicas_3.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA3"
+  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_1"
+  " ON admCaracteristicasValores_1.CIDPADRECARACTERISTICA = admCaracteristicas_1.CIDPADRECARACTERISTICA"
+  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_2"
+  " ON admCaracteristicasValores_2.CIDPADRECARACTERISTICA = admCaracteristicas_2.CIDPADRECARACTERISTICA"
+  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_3"
+  " ON admCaracteristicasValores_3.CIDPADRECARACTERISTICA = admCaracteristicas_3.CIDPADRECARACTERISTICA",
+    " Where admProductos.CCONTROLEXISTENCIA in (2,3)",
+    "",
+    {{"admProductos.CIDPRODUCTO", kNumero}, {"admProductos.CCODIGOPRODUCTO"}, {"admProductos.CNOMBREPRODUCTO"}},
+};
+
+// Value 0 stands for "no value" and is no value of any characteristic.
+const Listado kCaracteristicasValores{
+    "SELECT CIDVALORCARACTERISTICA, CIDPADRECARACTERISTICA, CVALORCARACTERISTICA, CNEMOCARACTERISTICA",
+    "FROM admCaracteristicasValores",
+    " Where CIDVALORCARACTERISTICA <> 0",
+    "",
+    {{"CIDPADRECARACTERISTICA", kNumero}, {"CIDVALORCARACTERISTICA", kNumero}, {"CVALORCARACTERISTICA"}},
+};
 
 }  // namespace
 
@@ -188,19 +223,14 @@ DataSet TServerMethodsSync::GetProductos(const std::string& Token, const std::st
                                          const std::string& Codigo, const std::string& Nombre,
                                          const std::string& CTIPOPRODUCTO) {
   if (!ValidaToken(Token)) return nullptr;
-  const ConsultaProductos* consulta = ProductosDe(TipoSistema());
-  if (consulta == nullptr) return nullptr;
-  Filtros f(consulta->where);
-  f.AgregaWhereL(consulta->id, 0, "=", IDProducto);
-  f.AgregaWhereL(consulta->codigo, 1, "=", Codigo);
-  f.AgregaWhereL(consulta->nombre, 1, "=", Nombre);
-  // The product type exists as a number in Comercial Premium only.
-  if (TipoSistema() == 2) f.AgregaWhereL("CTIPOPRODUCTO ", 0, "=", CTIPOPRODUCTO);
-  return EjecutaConsulta(std::string(consulta->select) + " " + consulta->from + " " + f.Where() + " ", f);
+  const Listado* listado = kProductos.De(empresa_.Tipo());
+  if (listado == nullptr) return nullptr;
+  const std::string valores[] = {IDProducto, Codigo, Nombre, CTIPOPRODUCTO};
+  return EjecutaListado(empresa_, *listado, valores);
 }
 
 DataSet TServerMethodsSync::GetUnidadesMedidaPeso(const std::string& Token) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
   return DameConsultaSQL(Token,
                          "SELECT CIDUNIDAD, CNOMBREUNIDAD, CABREVIATURA, CDESPLIEGUE, CCLAVEINT, CCLAVESAT"
                          " FROM admUnidadesMedidaPeso",
@@ -208,73 +238,31 @@ DataSet TServerMethodsSync::GetUnidadesMedidaPeso(const std::string& Token) {
 }
 
 DataSet TServerMethodsSync::GetConversionesUnidad(const std::string& Token) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
   return DameConsultaSQL(
       Token, "SELECT CIDAUTOINCSQL, CIDUNIDAD1, CIDUNIDAD2, CFACTORCONVERSION FROM admConversionesUnidad", "");
 }
 
 DataSet TServerMethodsSync::GetCaracteristicas(const std::string& Token, const std::string& Nombre) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
-  // Row 0 is the root of the characteristics, not one of them.
-  Filtros f(" Where CIDPADRECARACTERISTICA <> 0");
-  f.AgregaWhereL("admCaracteristicas.CNOMBRECARACTERISTICA", 1, "=", Nombre);
-  return EjecutaConsulta("SELECT *  FROM admCaracteristicas  " + f.Where(), f);
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
+  const std::string valores[] = {Nombre};
+  return EjecutaListado(empresa_, kCaracteristicas, valores);
 }
 
-// Inner joins throughout: a product is listed only with all three
-// characteristics, once per combination of their values.
 DataSet TServerMethodsSync::GetCaracteristicasProducto(const std::string& Token, const std::string& IDProducto,
                                                        const std::string& Codigo, const std::string& Nombre) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
-  Filtros f(" Where admProductos.CCONTROLEXISTENCIA in (2,3)");
-  f.AgregaWhereL("admProductos.CIDPRODUCTO", 0, "=", IDProducto);
-  f.AgregaWhereL("admProductos.CCODIGOPRODUCTO", 1, "=", Codigo);
-  f.AgregaWhereL("admProductos.CNOMBREPRODUCTO", 1, "=", Nombre);
-  return EjecutaConsulta(
-      "SELECT admProductos.CIDPRODUCTO, admCaracteristicas_1.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA1, "
-      "admCaracteristicas_2.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA2, "
-      "admCaracteristicas_3.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA3, "
-      "admCaracteristicasValores_1.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA1, "
-      "admCaracteristicasValores_2.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA2, "
-      "admCaracteristicasValores_3.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA3, "
-      "admCaracteristicasValores_1.CVALORCARACTERISTICA AS CVALORCARACTERISTICA1, "
-      "admCaracteristicasValores_2.CVALORCARACTERISTICA AS CVALORCARACTERISTICA2, "
-      "admCaracteristicasValores_3.CVALORCARACTERISTICA AS CVALORCARACTERISTICA3, "
-      "admCaracteristicasValores_1.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA1, "
-      "admCaracteristicasValores_2.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA2, "
-      "admCaracteristicasValores_3.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA3"
-      " FROM admProductos"
-      " INNER JOIN admCaracteristicas AS admCaracteristicas_1"
-      " ON admCaracteristicas_1.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA1"
-      " INNER JOIN admCaracteristicas AS admCaracteristicas_2"
-      " ON admCaracteristicas_2.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA2"
-      " INNER JOIN admCaracteristicas AS admCaracteristicas_3"
-      " ON admCaracteristicas_3.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA3"
-      " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_1"
-      " ON admCaracteristicasValores_1.CIDPADRECARACTERISTICA = admCaracteristicas_1.CIDPADRECARACTERISTICA"
-      " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_2"
-      " ON admCaracteristicasValores_2.CIDPADRECARACTERISTICA = admCaracteristicas_2.CIDPADRECARACTERISTICA"
-      " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_3"
-      " ON admCaracteristicasValores_3.CIDPADRECARACTERISTICA = admCaracteristicas_3.CIDPADRECARACTERISTICA " +
-          f.Where(),
-      f);
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
+  const std::string valores[] = {IDProducto, Codigo, Nombre};
+  return EjecutaListado(empresa_, kCaracteristicasProducto, valores);
 }
 
 DataSet TServerMethodsSync::GetCaracteristicasValores(const std::string& Token,
                                                       const std::string& pIDPADRECARACTERISTICA,
                                                       const std::string& pIDVALORCARACTERISTICA,
                                                       const std::string& pVALORCARACTERISTICA) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return nullptr;
-  // Value 0 stands for "no value" and is no value of any characteristic.
-  Filtros f(" Where CIDVALORCARACTERISTICA <> 0");
-  f.AgregaWhereL("CIDPADRECARACTERISTICA", 0, "=", pIDPADRECARACTERISTICA);
-  f.AgregaWhereL("CIDVALORCARACTERISTICA", 0, "=", pIDVALORCARACTERISTICA);
-  f.AgregaWhereL("CVALORCARACTERISTICA", 1, "=", pVALORCARACTERISTICA);
-  return EjecutaConsulta(
-      "SELECT CIDVALORCARACTERISTICA, CIDPADRECARACTERISTICA, CVALORCARACTERISTICA, CNEMOCARACTERISTICA FROM "
-      "admCaracteristicasValores " +
-          f.Where(),
-      f);
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return nullptr;
+  const std::string valores[] = {pIDPADRECARACTERISTICA, pIDVALORCARACTERISTICA, pVALORCARACTERISTICA};
+  return EjecutaListado(empresa_, kCaracteristicasValores, valores);
 }
 
 }  // namespace quorvex

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Utiles.h"
 #include "core/SyncServermethods.h"
+#include "queries/Listado.h"
 
 namespace quorvex {
 
@@ -60,12 +62,25 @@ constexpr const char* kIdsAlmacenesSap =
     "Select WhsCode, 'Almacenes' \n"
     "from OWHS \n"
     "where WhsCode not in (select Codigo from Ids001 where Tabla = 'Almacenes')";
-constexpr const char* kAlmacenesPro =
+// The business entity of the Comercial Pro warehouses is never assigned: the
+// listing asks for entity 0.
+constexpr int kNumeroEntidad = 0;
+const std::string kAlmacenesPro =
     "Select DepotID CIDALMACEN, DepotID CCODIGOALMACEN, DepotName CNOMBREALMACEN, 0 CIDVALORCLASIFICACION1, "
     "0 CIDVALORCLASIFICACION2, 0 CIDVALORCLASIFICACION3, 0 CIDVALORCLASIFICACION4, 0 CIDVALORCLASIFICACION5, "
     "DepotType CTEXTOEXTRA1, StateProvince CTEXTOEXTRA2, City CTEXTOEXTRA3"
     " FROM vwLBSDepotList "
-    "WHERE OwnedBusinessEntityID = ";
+    "WHERE OwnedBusinessEntityID = " +
+    std::to_string(kNumeroEntidad);
+
+constexpr PorFamilia<const char*> kAgentes{.adminpaq = kAgentesAdminpaq,
+                                           .comercial = kAgentesComercial,
+                                           .sap = kAgentesSap,
+                                           .comercialPro = kAgentesPro};
+const PorFamilia<const char*> kAlmacenes{.adminpaq = kAlmacenesAdminpaq,
+                                         .comercial = kAlmacenesComercial,
+                                         .sap = kAlmacenesSap,
+                                         .comercialPro = kAlmacenesPro.c_str()};
 
 // The highest folio already used by a concept and series.
 constexpr const char* kUltimoFolio =
@@ -74,27 +89,25 @@ constexpr const char* kUltimoFolio =
     "where CIDCONCEPTODOCUMENTO= :Tipo\n"
     "  and CSERIEDOCUMENTO = :CSERIE";
 
-// The concepts of one system type and the columns their filters compare.
-struct Conceptos {
-  const char* select;
-  const char* from;
-  const char* where;
-  const char* documentoDe;  // document kind
-  const char* concepto;     // concept id
-};
+constexpr auto kNumero = TipoFiltro::Numero;
 
-constexpr Conceptos kConceptosAdminpaq = {
+// The concepts of one system type; the filters take the document kind and
+// the concept id, in that order.
+const Listado kConceptosAdminpaq{
     "Select CIDCONCE01 IdTipoDocumento, CCODIGOC01 CCODIGOCONCEPTO, CNOMBREC01 CNOMBRECONCEPTO,  CIDDOCUM01 "
     "CIDDOCUMENTODE",
-    "from MGW10006  ", "", "CIDDOCUM01", "CIDCONCE01"};
-constexpr Conceptos kConceptosComercial = {
+    "from MGW10006  ", "", "", {{"CIDDOCUM01", kNumero}, {"CIDCONCE01", kNumero}}};
+const Listado kConceptosComercial{
     "Select CIDCONCEPTODOCUMENTO IdTipoDocumento, CCODIGOCONCEPTO, CNOMBRECONCEPTO, CIDDOCUMENTODE ",
-    "from admConceptos ", "", "CIDDOCUMENTODE", "CIDCONCEPTODOCUMENTO"};
+    "from admConceptos ", "", "", {{"CIDDOCUMENTODE", kNumero}, {"CIDCONCEPTODOCUMENTO", kNumero}}};
 // Comercial Pro's sales module.
-constexpr Conceptos kConceptosPro = {
+const Listado kConceptosPro{
     "Select ModuleID IdTipoDocumento, ModuleID CCODIGOCONCEPTO, DocumentTypeID, ModuleName CNOMBRECONCEPTO, "
     "DocRecipient CIDDOCUMENTODE",
-    "from vwLBSModuleDocumentTypeName", " where ModuleID = 155", "DocRecipient", "ModuleID"};
+    "from vwLBSModuleDocumentTypeName", " where ModuleID = 155", "", {{"DocRecipient", kNumero}, {"ModuleID", kNumero}}};
+// SAP companies have no concepts.
+constexpr PorFamilia<const Listado*> kConceptos{
+    .adminpaq = &kConceptosAdminpaq, .comercial = &kConceptosComercial, .comercialPro = &kConceptosPro};
 
 // The list "2,3" written back from its integers; false when an element is
 // not an integer.
@@ -102,9 +115,7 @@ bool ListaDeEnteros(std::string_view lista, std::string& normalizada) {
   normalizada.clear();
   while (true) {
     const auto coma = lista.find(',');
-    std::string_view elemento = lista.substr(0, coma);
-    while (!elemento.empty() && elemento.front() == ' ') elemento.remove_prefix(1);
-    while (!elemento.empty() && elemento.back() == ' ') elemento.remove_suffix(1);
+    const std::string_view elemento = Recorta(lista.substr(0, coma), " ");
     std::int64_t numero = 0;
     const char* fin = elemento.data() + elemento.size();
     const auto r = std::from_chars(elemento.data(), fin, numero);
@@ -132,42 +143,23 @@ std::int32_t FolioLeido(db::Cursor& filas) {
 
 DataSet TServerMethodsSync::GetAgentes(const std::string& Token) {
   if (!ValidaToken(Token)) return nullptr;
-  switch (TipoSistema()) {
-    case 1:
-      return EjecutaConsulta(kAgentesAdminpaq);
-    case 2:
-      return EjecutaConsulta(kAgentesComercial);
-    case 3:
-      return EjecutaConsulta(kAgentesSap);
-    case 5:
-      return EjecutaConsulta(kAgentesPro);
-    default:
-      return nullptr;
-  }
+  const char* consulta = kAgentes.De(empresa_.Tipo());
+  return consulta == nullptr ? nullptr : EjecutaConsulta(empresa_, consulta);
 }
 
 DataSet TServerMethodsSync::GetAlmacenes(const std::string& Token) {
   if (!ValidaToken(Token)) return nullptr;
-  switch (TipoSistema()) {
-    case 1:
-      return EjecutaConsulta(kAlmacenesAdminpaq);
-    case 2:
-      return EjecutaConsulta(kAlmacenesComercial);
-    case 3:
-      // A failed insert is logged; the warehouses already mapped are still listed.
-      EjecutaQuery(kIdsAlmacenesSap);
-      return EjecutaConsulta(kAlmacenesSap);
-    case 5:
-      return EjecutaConsulta(kAlmacenesPro + std::to_string(numeroEntidad_));
-    default:
-      return nullptr;
-  }
+  const char* consulta = kAlmacenes.De(empresa_.Tipo());
+  if (consulta == nullptr) return nullptr;
+  // A failed insert is logged; the warehouses already mapped are still listed.
+  if (empresa_.Tipo() == TipoSistema::Sap) EjecutaQuery(empresa_, kIdsAlmacenesSap);
+  return EjecutaConsulta(empresa_, consulta);
 }
 
 std::int32_t TServerMethodsSync::GetSiguienteFolio(const std::string& Token, std::int32_t pCIDCONCEPTODOCUMENTO,
                                                    const std::string& pCSERIE) {
-  if (!ValidaToken(Token) || TipoSistema() != 2) return 0;
-  auto consulta = Prepara(kUltimoFolio);
+  if (!ValidaToken(Token) || empresa_.Tipo() != TipoSistema::Comercial) return 0;
+  auto consulta = empresa_.Prepara(kUltimoFolio);
   consulta->Asigna("Tipo", std::int64_t{pCIDCONCEPTODOCUMENTO});
   consulta->Asigna("CSERIE", pCSERIE);
   return FolioLeido(consulta->Abre());
@@ -177,31 +169,19 @@ DataSet TServerMethodsSync::DameIdTipoDocumentos(const std::string& Token, const
                                                  const std::string& pIdDocumentoModelo,
                                                  const std::string& pCIDCONCEPTODOCUMENTO) {
   if (!ValidaToken(Token)) return nullptr;
-  const Conceptos* conceptos = nullptr;
-  switch (TipoSistema()) {
-    case 1:
-      conceptos = &kConceptosAdminpaq;
-      break;
-    case 2:
-      conceptos = &kConceptosComercial;
-      break;
-    case 5:
-      conceptos = &kConceptosPro;
-      break;
-    default:
-      return nullptr;
-  }
-  Filtros filtros(conceptos->where);
-  filtros.AgregaWhereL(conceptos->documentoDe, 0, "=", pIdDocumentoModelo);
-  filtros.AgregaWhereL(conceptos->concepto, 0, "=", pCIDCONCEPTODOCUMENTO);
+  const Listado* conceptos = kConceptos.De(empresa_.Tipo());
+  if (conceptos == nullptr) return nullptr;
+  const std::string valores[] = {pIdDocumentoModelo, pCIDCONCEPTODOCUMENTO};
+  Filtros filtros = AplicaFiltros(*conceptos, valores);
   if (!pIdsDocumentoModelo.empty()) {
+    const std::string_view documentoDe = conceptos->filtros[0].columna;
     std::string lista;
     if (ListaDeEnteros(pIdsDocumentoModelo, lista))
-      filtros.AgregaCondicion(std::string(conceptos->documentoDe) + " in (" + lista + ")");
+      filtros.AgregaCondicion(std::string(documentoDe) + " in (" + lista + ")");
     else  // never written into the statement: the filter keeps it as a non-number, answered with "Error"
-      filtros.AgregaWhereL(conceptos->documentoDe, 0, "in", pIdsDocumentoModelo);
+      filtros.AgregaWhereL(documentoDe, kNumero, "in", pIdsDocumentoModelo);
   }
-  return EjecutaConsulta(std::string(conceptos->select) + " " + conceptos->from + " " + filtros.Where(), filtros);
+  return EjecutaConsulta(empresa_, TextoListado(*conceptos, filtros), filtros);
 }
 
 }  // namespace quorvex

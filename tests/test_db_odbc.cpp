@@ -390,7 +390,7 @@ class OdbcMetodos : public pruebas::ConDirectorioTemporal {
 
 TEST_F(OdbcMetodos, UnServidorInalcanzableSeRegistraYElMetodoFalla) {
   auto r = m_.DameConsultaSQL("1111111112ctEmpresa", "select 1 as uno", "");
-  EXPECT_EQ(m_.ConexionEmpresa(), nullptr);
+  EXPECT_EQ(m_.EmpresaActual().Conexion(), nullptr);
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(r->Filas().Columnas().size(), 1u);
   EXPECT_EQ(r->Filas().Columnas()[0].nombre, "Error");

@@ -6,9 +6,9 @@
 #include <future>
 #include <string>
 
-#include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
+#include "core/Terminacion.h"
 #include "core/Token.h"
 #include "core/Version.h"
 #include "tests/DirectorioTemporal.h"
@@ -57,30 +57,30 @@ class MetodosServidor : public pruebas::ConDirectorioTemporal {
 
 TEST_F(MetodosServidor, UnTokenValidoApuntaLaConexionALaEmpresa) {
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2  adDemo "));
-  EXPECT_EQ(metodos_.TipoSistema(), 2);
-  EXPECT_EQ(metodos_.NEmpresa(), "adDemo");
-  EXPECT_EQ(metodos_.DirectorioEmpresa(), "/empresas/adDemo");
-  EXPECT_NE(metodos_.ConexionEmpresa(), nullptr);
-  EXPECT_EQ(metodos_.CadenaConexion(),
+  EXPECT_EQ(metodos_.EmpresaActual().Tipo(), TipoSistema::Comercial);
+  EXPECT_EQ(metodos_.EmpresaActual().Nombre(), "adDemo");
+  EXPECT_EQ(metodos_.EmpresaActual().Directorio(), "/empresas/adDemo");
+  EXPECT_NE(metodos_.EmpresaActual().Conexion(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Cadena(),
             "Provider=SQLite;Persist Security Info=True;Password=;User ID=;Initial Catalog= adDemo;Data Source=" +
                 datos_.string());
 }
 
 TEST_F(MetodosServidor, LaMismaEmpresaReutilizaLaConexionYOtraLaReemplaza) {
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2adDemo"));
-  db::Conexion* primera = metodos_.ConexionEmpresa();
+  db::Conexion* primera = metodos_.EmpresaActual().Conexion();
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kAnterior) + "2adDemo"));
-  EXPECT_EQ(metodos_.ConexionEmpresa(), primera) << "same database: no reconnect";
+  EXPECT_EQ(metodos_.EmpresaActual().Conexion(), primera) << "same database: no reconnect";
 
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2otra"));
-  EXPECT_NE(metodos_.ConexionEmpresa(), nullptr);
-  EXPECT_EQ(metodos_.DirectorioEmpresa(), "/empresas/otra");
-  EXPECT_NE(metodos_.CadenaConexion().find("Initial Catalog= otra;"), std::string::npos);
+  EXPECT_NE(metodos_.EmpresaActual().Conexion(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Directorio(), "/empresas/otra");
+  EXPECT_NE(metodos_.EmpresaActual().Cadena().find("Initial Catalog= otra;"), std::string::npos);
 }
 
 TEST_F(MetodosServidor, UnaEmpresaInexistenteSeRegistraYNoSeCrea) {
   EXPECT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2noexiste")) << "the check itself still passes";
-  EXPECT_EQ(metodos_.ConexionEmpresa(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Conexion(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(datos_ / "noexiste.db"));
   EXPECT_NE(Bitacora().find("noexiste"), std::string::npos);
 }
@@ -88,20 +88,20 @@ TEST_F(MetodosServidor, UnaEmpresaInexistenteSeRegistraYNoSeCrea) {
 TEST_F(MetodosServidor, TipoCeroVaciaLaConexionYRegistraElFallo) {
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2adDemo"));
   EXPECT_TRUE(metodos_.ValidaToken(std::string(kActual) + "0adDemo"));
-  EXPECT_EQ(metodos_.ConexionEmpresa(), nullptr);
-  EXPECT_EQ(metodos_.CadenaConexion(), "");
-  EXPECT_EQ(metodos_.DirectorioEmpresa(), "/empresas/adDemo") << "left unchanged for type 0";
+  EXPECT_EQ(metodos_.EmpresaActual().Conexion(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Cadena(), "");
+  EXPECT_EQ(metodos_.EmpresaActual().Directorio(), "/empresas/adDemo") << "left unchanged for type 0";
   EXPECT_FALSE(Bitacora().empty());
 }
 
 TEST_F(MetodosServidor, TokenValidoSinEmpresaUsaLaEmpresaUno) {
   ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2"));
-  EXPECT_EQ(metodos_.NEmpresa(), "1");
+  EXPECT_EQ(metodos_.EmpresaActual().Nombre(), "1");
 }
 
 TEST_F(MetodosServidor, UnTokenViejoSeRechazaSinTocarLaConexion) {
   EXPECT_FALSE(metodos_.ValidaToken("333333333" + std::string("2adDemo")));
-  EXPECT_EQ(metodos_.ConexionEmpresa(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Conexion(), nullptr);
   EXPECT_EQ(metodos_.VersionSync("3333333332adDemo"), 0);
   EXPECT_EQ(metodos_.VersionSync(std::string(kActual) + "2adDemo"), VersionContpaq());
 }

@@ -25,7 +25,7 @@ TEST_P(LecturaTextoToken, SeparaAccesoTipoYEmpresa) {
   const auto& c = GetParam();
   TextoToken t = LeeTextoToken(c.texto);
   EXPECT_EQ(t.acceso, c.acceso);
-  EXPECT_EQ(t.tipoSistema, c.tipo);
+  EXPECT_EQ(static_cast<int>(t.tipoSistema), c.tipo);
   EXPECT_EQ(t.empresa, c.empresa);
 }
 

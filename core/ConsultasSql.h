@@ -1,0 +1,30 @@
+#pragma once
+// The query helpers every listing and write runs through: statements on the
+// company connection, failures logged and answered with the call's rejected
+// value instead of an exception. Double quotes of a statement text become
+// single quotes before it runs (statement texts write their literals in
+// double quotes). Use from the calling session's thread only.
+#include <memory>
+#include <string>
+
+#include "core/Empresa.h"
+#include "core/Filtros.h"
+#include "db/ConjuntoDatos.h"
+
+namespace quorvex {
+
+// A data set result; null means no data set.
+using DataSet = std::unique_ptr<db::ConjuntoDatos>;
+
+// The clients' keep-alive query, never traced.
+inline constexpr const char* kConsultaViva = "SELECT GETDATE()";
+
+// Runs a SELECT with the filters' values bound; a failure (a closed
+// connection included) is logged and answered with the one-row "Error" data set.
+DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros = Filtros());
+// Runs a statement without rows; false, logged, on failure.
+bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia);
+// Runs a prepared statement whose parameters are already bound; false, logged, on failure.
+bool EjecutaSentencia(db::Sentencia& pSentencia);
+
+}  // namespace quorvex

@@ -1,0 +1,78 @@
+#include "core/Empresa.h"
+
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "base/Utiles.h"
+#include "core/Bitacora.h"
+#include "core/Cifrado.h"
+#include "core/Registro.h"
+#include "db/CadenaConexion.h"
+
+namespace quorvex {
+
+namespace {
+
+int VersionLeida(db::Cursor& filas) {
+  if (!filas.Siguiente()) return 0;
+  if (filas.Tipo(0) == db::TipoDato::Entero) return static_cast<int>(filas.Entero(0));
+  const std::string_view texto = filas.Texto(0);
+  int version = 0;
+  const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), version);
+  if (error != std::errc{} || fin != texto.data() + texto.size() || texto.empty())
+    throw std::runtime_error("'" + std::string(texto) + "' no es un valor entero válido");
+  return version;
+}
+
+}  // namespace
+
+Empresa::Empresa() = default;
+Empresa::~Empresa() = default;
+
+void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema) {
+  tipo_ = pTipoSistema;
+  nombre_ = pNombre;
+  std::string candidata;
+  if (pTipoSistema != TipoSistema::Ninguno) {
+    // One read of the store for every value the connection needs.
+    const auto v = LeeDatosRegestry({"RutaEmpresas", "Provider", "PasswordDB", "UsuarioDB", "ServidorDB"});
+    directorio_ = (std::filesystem::path(v[0]) / Recorta(pNombre, " ")).string();
+    // Credentials are quoted when they hold a ";" or blanks at their ends:
+    // every character of a password counts. The blank before the database
+    // name is the connection string's own.
+    candidata = "Provider=" + v[1] + ";Persist Security Info=True;" +
+                "Password=" + db::ValorCadenaConexion(Descifrar(v[2])) + ";" +
+                "User ID=" + db::ValorCadenaConexion(v[3]) + ";" + "Initial Catalog= " + pNombre + ";" +
+                "Data Source=" + v[4];
+  }
+  if (candidata != cadena_) {
+    conexion_.reset();
+    // Read once per database, not once per session: a session may change company.
+    versionBaseDatos_.reset();
+    cadena_ = candidata;
+  }
+  if (conexion_) return;
+  try {
+    conexion_ = db::AbreConexion(candidata);
+  } catch (const std::exception& e) {
+    Bitacora(e.what());
+  }
+}
+
+void Empresa::SueltaConexion() { conexion_.reset(); }
+
+db::Conexion& Empresa::ConexionAbierta() const {
+  if (!conexion_) throw db::Error("No hay conexión con la base de datos de la empresa");
+  return *conexion_;
+}
+
+std::unique_ptr<db::Sentencia> Empresa::Prepara(std::string_view pSql) const { return ConexionAbierta().Prepara(pSql); }
+
+int Empresa::VersionBaseDatos() {
+  if (!versionBaseDatos_) versionBaseDatos_ = VersionLeida(Prepara("Select CVERSIONACTUAL from  admParametros")->Abre());
+  return *versionBaseDatos_;
+}
+
+}  // namespace quorvex

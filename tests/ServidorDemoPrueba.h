@@ -6,8 +6,8 @@
 #include "core/Registro.h"
 #include "core/Token.h"
 #include "db/demo/DatosDemo.h"
-#include "hosting/Certificado.h"
-#include "hosting/ServidorHttps.h"
+#include "hosting/http/Certificado.h"
+#include "hosting/http/ServidorHttps.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/SyncServermethods.h"
-#include "hosting/ArgumentosRest.h"
-#include "hosting/Catalogo.h"
+#include "hosting/rest/ArgumentosRest.h"
+#include "hosting/rest/Catalogo.h"
 #include "tests/DirectorioTemporal.h"
 
 namespace quorvex {

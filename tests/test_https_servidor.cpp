@@ -13,8 +13,8 @@
 
 #include "core/Registro.h"
 #include "core/Token.h"
-#include "hosting/Certificado.h"
-#include "hosting/ServidorHttps.h"
+#include "hosting/http/Certificado.h"
+#include "hosting/http/ServidorHttps.h"
 #include "tests/CatalogoPrueba.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosting/Rest.h"
+#include "hosting/rest/Rest.h"
 #include "tests/CatalogoPrueba.h"
 #include "tests/CursorPrueba.h"
 #include "tests/DirectorioTemporal.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "db/demo/Generador.h"
+#include "demo/Generador.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 6) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "db/demo/DatosDemo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::prueba {
 

@@ -5,7 +5,7 @@
 
 #include "core/Registro.h"
 #include "core/Token.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/DatosDemo.h"
 #include "hosting/http/Certificado.h"
 #include "hosting/http/ServidorHttps.h"
 #include "tests/ClienteHttpsPrueba.h"

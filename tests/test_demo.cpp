@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BaseSqlitePrueba.h"
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
-#include "db/demo/Generador.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
+#include "demo/Generador.h"
 
 namespace quorvex {
 namespace {

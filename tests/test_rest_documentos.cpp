@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Registro.h"
-#include "db/demo/Catalogo.h"
+#include "demo/Catalogo.h"
 #include "tests/ServidorDemoPrueba.h"
 #include "tests/TextosDocumento.h"
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/Registro.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/DatosDemo.h"
 #include "hosting/http/Certificado.h"
 #include "hosting/servicio/FormConsola.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/demo/Escritor.h"
+#include "demo/Escritor.h"
 
 namespace quorvex::db::demo {
 

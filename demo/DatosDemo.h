@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-#include "db/demo/Escritor.h"
+#include "demo/Escritor.h"
 
 namespace quorvex::db::demo {
 

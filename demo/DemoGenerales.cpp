@@ -1,7 +1,7 @@
 // The general databases that list the demo company in each CONTPAQi family,
 // and its Contabilidad y Bancos company database (ctDemo).
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 

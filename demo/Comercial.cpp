@@ -1,4 +1,4 @@
-#include "db/demo/Comercial.h"
+#include "demo/Comercial.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/demo/Generador.h"
+#include "demo/Generador.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "db/Esquemas.h"
-#include "db/demo/Catalogo.h"
-#include "db/demo/Comercial.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/Comercial.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 namespace {

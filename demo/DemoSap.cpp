@@ -4,8 +4,8 @@
 // its id in Ids001.
 #include <string>
 
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 namespace {

@@ -5,7 +5,7 @@
 // purchase order.
 #include <stdexcept>
 
-#include "db/demo/Catalogo.h"
+#include "demo/Catalogo.h"
 
 namespace quorvex::db::demo {
 namespace {

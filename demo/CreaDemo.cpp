@@ -1,7 +1,7 @@
 #include <system_error>
 
 #include "db/Esquemas.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 

@@ -1,4 +1,4 @@
-#include "db/demo/Catalogo.h"
+#include "demo/Catalogo.h"
 
 #include <algorithm>
 #include <array>

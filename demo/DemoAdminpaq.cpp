@@ -1,8 +1,8 @@
 // The demo company as an AdminPAQ database (apDemo). AdminPAQ keeps stock per
 // fiscal year: year 1 is 2024, year 2 (the current one) is 2025 and opens
 // with the stock 2024 left.
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 namespace {

@@ -1,6 +1,6 @@
 // The demo company as a Comercial Premium database (adDemo).
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::db::demo {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/demo/Comercial.h"
+#include "demo/Comercial.h"
 
 namespace quorvex::db::demo {
 

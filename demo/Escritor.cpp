@@ -1,4 +1,4 @@
-#include "db/demo/Escritor.h"
+#include "demo/Escritor.h"
 
 #include <sqlite3.h>
 

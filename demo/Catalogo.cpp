@@ -5,7 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 // Units.
@@ -431,4 +431,4 @@ const std::vector<Cliente>& ClientesDemo() {
 
 const Cliente& ClienteDemo(int id) { return PorId(ClientesDemo(), id, "Cliente"); }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -12,7 +12,7 @@
 
 #include "demo/Comercial.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 inline constexpr const char* kNombreEmpresa = "Comercializadora Los Álamos, S.A. de C.V.";
 inline constexpr const char* kRfcEmpresa = "CAL950612QX4";
@@ -183,4 +183,4 @@ struct Flujo {
 };
 std::map<std::pair<int, int>, Flujo> FlujosDemo(std::string_view desde = "", std::string_view hasta = "9999");
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 double Redondea(double importe) { return std::round(importe * 100) / 100; }
@@ -264,4 +264,4 @@ int AgregaDocumento(Escritor& e, const Documento& d, int primerMovimiento) {
   return id;
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

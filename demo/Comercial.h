@@ -8,7 +8,7 @@
 
 #include "demo/Escritor.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 // A document kind (admDocumentosModelo).
 struct DocumentoModelo {
@@ -131,4 +131,4 @@ int AfectaExistencia(const Documento& d, const Movimiento& m);
 // free movement id.
 int AgregaDocumento(Escritor& e, const Documento& d, int primerMovimiento);
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -3,7 +3,7 @@
 #include "db/Esquemas.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 std::span<const BaseDemo> BasesDemo() {
   static constexpr BaseDemo kBases[]{
@@ -29,7 +29,7 @@ void CreaDemo(const std::filesystem::path& carpetaDatos) {
     const std::filesystem::path nuevo = carpetaDatos / (std::string(b.base) + ".db.nuevo");
     std::filesystem::remove(nuevo);
     try {
-      CreaBaseDatos(nuevo, b.esquema);
+      db::CreaBaseDatos(nuevo, b.esquema);
       {
         Escritor e(nuevo);
         b.llena(e);
@@ -44,4 +44,4 @@ void CreaDemo(const std::filesystem::path& carpetaDatos) {
   }
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

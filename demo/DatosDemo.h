@@ -7,7 +7,7 @@
 
 #include "demo/Escritor.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 struct BaseDemo {
   const char* base;     // database name; its file is base + ".db"
@@ -40,4 +40,4 @@ void LlenaDemoNomGenerales(Escritor& e);
 // complete or not at all.
 void CreaDemo(const std::filesystem::path& carpetaDatos);
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

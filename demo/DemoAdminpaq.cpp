@@ -4,7 +4,7 @@
 #include "demo/Catalogo.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 constexpr const char* kFechaAlta = "2024-06-03 00:00:00.000";
@@ -154,4 +154,4 @@ void LlenaDemoAdminpaq(Escritor& e) {
   AgregaExistencias(e);
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

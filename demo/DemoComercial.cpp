@@ -2,7 +2,7 @@
 #include "demo/Catalogo.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 constexpr const char* kFechaAlta = "2024-06-03 00:00:00.000";
@@ -187,4 +187,4 @@ void LlenaDemoComercial(Escritor& e) {
   for (const Documento& d : DocumentosDemo()) movimiento = AgregaDocumento(e, d, movimiento);
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

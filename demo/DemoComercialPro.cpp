@@ -11,7 +11,7 @@
 #include "demo/Catalogo.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 constexpr int kModuloVentas = 155, kModuloCompras = 160, kModuloInventarios = 170;
@@ -291,4 +291,4 @@ void LlenaDemoComercialPro(Escritor& e) {
   LlenaDocumentos(e);
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

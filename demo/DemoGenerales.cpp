@@ -3,7 +3,7 @@
 #include "demo/Catalogo.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 void LlenaDemoCompacWAdmin(Escritor& e) {
   e.Inserta("empresas", {
@@ -48,4 +48,4 @@ void LlenaDemoNomGenerales(Escritor& e) {
                         });
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

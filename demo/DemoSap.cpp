@@ -7,7 +7,7 @@
 #include "demo/Catalogo.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 // Business-partner groups: 100 for customers without a line of business,
@@ -132,4 +132,4 @@ void LlenaDemoSap(Escritor& e) {
                       });
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

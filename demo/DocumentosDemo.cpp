@@ -7,7 +7,7 @@
 
 #include "demo/Catalogo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 enum class Valor { kVenta, kCosto };
@@ -213,4 +213,4 @@ std::map<std::pair<int, int>, Flujo> FlujosDemo(std::string_view desde, std::str
   return flujos;
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

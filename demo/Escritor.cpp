@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 void Escritor::Finaliza::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
@@ -98,4 +98,4 @@ void Escritor::Falla(std::string_view que) const {
   throw std::runtime_error(std::string(que) + ": " + sqlite3_errmsg(db_));
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -16,7 +16,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 // A value to write: SQL NULL, a whole number, a real number or a text. A
 // null C string is SQL NULL.
@@ -73,4 +73,4 @@ class Escritor {
   bool abierta_ = false;                                       // transaction in progress
 };
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -12,7 +12,7 @@
 #include "demo/Comercial.h"
 #include "demo/DatosDemo.h"
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 namespace {
 
 // The n-th value of a classification of the demo company, cycling.
@@ -112,7 +112,7 @@ void GeneraComercial(const std::filesystem::path& archivo, const Volumen& v) {
     throw std::invalid_argument("Los volúmenes no pueden ser negativos");
   if (v.documentos > 0 && (v.clientes == 0 || (v.productos == 0 && v.movimientosPorDocumento > 0)))
     throw std::invalid_argument("Los documentos necesitan clientes y productos");
-  CreaBaseDatos(archivo, "comercial");
+  db::CreaBaseDatos(archivo, "comercial");
   try {
     Escritor e(archivo);
     LlenaCatalogosComercial(e);
@@ -129,4 +129,4 @@ void GeneraComercial(const std::filesystem::path& archivo, const Volumen& v) {
   }
 }
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

@@ -4,7 +4,7 @@
 // asked for. The same input gives the same database.
 #include <filesystem>
 
-namespace quorvex::db::demo {
+namespace quorvex::demo {
 
 struct Volumen {
   int productos = 100'000;
@@ -21,4 +21,4 @@ struct Volumen {
 // count, or for documents without products or customers.
 void GeneraComercial(const std::filesystem::path& archivo, const Volumen& v);
 
-}  // namespace quorvex::db::demo
+}  // namespace quorvex::demo

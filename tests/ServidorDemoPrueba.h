@@ -18,7 +18,7 @@ class ConServidorDemo : public ConDirectorioTemporal {
   void SetUp() override {
     TokenAcceso::Global().Fija("111111111", "222222222");
     GeneraCertificadoAutofirmado(directorio_.Ruta());
-    db::demo::CreaDemo(directorio_.Ruta() / "datos");
+    demo::CreaDemo(directorio_.Ruta() / "datos");
     GuardaDatoRegestry("Provider", "SQLite");
     GuardaDatoRegestry("ServidorDB", (directorio_.Ruta() / "datos").string());
     servidor_.emplace(OpcionesServidor{.directorio = directorio_.Ruta()});

@@ -91,8 +91,8 @@ class RestDocumentos : public pruebas::ConServidorDemo {
 TEST_F(RestDocumentos, UnDocumentoCompletoConConsignacionCostosYCapa) {
   // The consignment kind goes through the SDK unless told otherwise.
   GuardaDatoRegestry("ErrorSDK", "T");
-  const auto& capa = db::demo::CapasDemo()[0];
-  const auto& producto = db::demo::ProductoDemo(capa.producto);
+  const auto& capa = demo::CapasDemo()[0];
+  const auto& producto = demo::ProductoDemo(capa.producto);
   const std::string codigo = producto.codigo;
   ASSERT_GT(producto.costo, 0);
 

@@ -12,7 +12,7 @@ namespace quorvex {
 int ComandoDemo(const std::filesystem::path& directorio, std::ostream& salida, std::ostream& errores) {
   try {
     const std::filesystem::path datos = directorio / kCarpetaDatosDemo;
-    db::demo::CreaDemo(datos);
+    demo::CreaDemo(datos);
     if (!std::filesystem::exists(directorio / kArchivoCertificado) ||
         !std::filesystem::exists(directorio / kArchivoLlavePrivada))
       GeneraCertificadoAutofirmado(directorio);

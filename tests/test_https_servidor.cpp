@@ -25,8 +25,9 @@ namespace {
 using pruebas::ClienteHttps;
 using pruebas::ContextoCliente;
 using pruebas::RespuestaHttp;
-namespace beast = pruebas::beast;
-namespace net = pruebas::net;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
 
 constexpr const char* kActual = "111111111";
 constexpr const char* kAnterior = "222222222";

@@ -24,6 +24,7 @@
 namespace quorvex {
 namespace {
 
+namespace http = boost::beast::http;
 using db::TipoDato;
 using pruebas::Bin;
 using pruebas::Boo;

@@ -12,6 +12,7 @@
 namespace quorvex {
 namespace {
 
+namespace http = boost::beast::http;
 using pruebas::BuscaPrueba;
 using pruebas::gLlamadas;
 using pruebas::gMaximoDentro;

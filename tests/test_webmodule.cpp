@@ -21,6 +21,7 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
+namespace http = boost::beast::http;
 using RespuestaWeb = http::response<http::string_body>;
 
 std::string Lee(const fs::path& archivo) {

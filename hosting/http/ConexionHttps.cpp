@@ -9,6 +9,10 @@
 
 namespace quorvex {
 
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+
 namespace {
 
 constexpr auto kEsperaSaludo = std::chrono::seconds(30);

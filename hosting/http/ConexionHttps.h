@@ -19,12 +19,9 @@
 
 namespace quorvex {
 
-namespace net = boost::asio;
-namespace beast = boost::beast;
-
 // What every connection of a running server shares; outlives the connections.
 struct EntornoConexiones {
-  net::thread_pool* trabajadores;
+  boost::asio::thread_pool* trabajadores;
   const TransporteRest* rest;
   unsigned short puerto;
   std::size_t limiteEncabezado;
@@ -33,28 +30,28 @@ struct EntornoConexiones {
 
 class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
  public:
-  ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno);
+  ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno);
   void Inicia();
 
  private:
   void Lee();
-  void AlLeer(beast::error_code error);
-  void RespondeError(http::status estado, const std::string& mensaje);
+  void AlLeer(boost::beast::error_code error);
+  void RespondeError(boost::beast::http::status estado, const std::string& mensaje);
   void Escribe(Respuesta respuesta, bool cerrar);
   void EscribePieza();
-  void AlEscribir(beast::error_code error);
+  void AlEscribir(boost::beast::error_code error);
   void Cierra();
 
-  beast::ssl_stream<beast::tcp_stream> flujo_;
+  boost::beast::ssl_stream<boost::beast::tcp_stream> flujo_;
   const EntornoConexiones& entorno_;
   std::string remota_;
-  beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
-  http::request<http::string_body> peticion_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  boost::beast::http::request<boost::beast::http::string_body> peticion_;
   // The answer being written; a streamed one goes as header then pieces.
   Respuesta respuesta_;
-  std::optional<http::response<http::empty_body>> encabezado_;
-  std::optional<http::response_serializer<http::empty_body>> serializador_;
+  std::optional<boost::beast::http::response<boost::beast::http::empty_body>> encabezado_;
+  std::optional<boost::beast::http::response_serializer<boost::beast::http::empty_body>> serializador_;
   bool mantener_ = false;
 };
 

@@ -16,6 +16,9 @@
 
 namespace quorvex {
 
+namespace net = boost::asio;
+namespace beast = boost::beast;
+
 namespace {
 
 using tcp = net::ip::tcp;

@@ -2,6 +2,8 @@
 
 namespace quorvex {
 
+namespace http = boost::beast::http;
+
 Respuesta RespuestaJson(http::status estado, std::string cuerpo) {
   Respuesta r;
   r.http.result(estado);

@@ -6,8 +6,6 @@
 
 namespace quorvex {
 
-namespace http = boost::beast::http;
-
 // A body produced piece by piece, so an answer of any size is sent without
 // being held whole in memory.
 class FuenteCuerpo {
@@ -20,7 +18,7 @@ class FuenteCuerpo {
 
 struct Respuesta {
   // Status, headers and, unless flujo is set, the whole body.
-  http::response<http::string_body> http;
+  boost::beast::http::response<boost::beast::http::string_body> http;
   // When set the body comes from here (chunked transfer encoding).
   std::unique_ptr<FuenteCuerpo> flujo;
 };
@@ -28,6 +26,6 @@ struct Respuesta {
 inline constexpr const char* kTipoJson = "application/json";
 
 // A complete JSON answer.
-Respuesta RespuestaJson(http::status estado, std::string cuerpo);
+Respuesta RespuestaJson(boost::beast::http::status estado, std::string cuerpo);
 
 }  // namespace quorvex

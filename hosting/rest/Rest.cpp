@@ -11,6 +11,8 @@
 
 namespace quorvex {
 
+namespace http = boost::beast::http;
+
 namespace {
 
 Respuesta SesionVencida() {

@@ -15,7 +15,7 @@
 namespace quorvex {
 
 struct PeticionRest {
-  http::verb verbo;
+  boost::beast::http::verb verbo;
   std::string_view objetivo;  // the request target: path and optional query
   std::string_view cuerpo;
   std::string_view pragma;  // every "Pragma" header of the request, joined by ","

@@ -6,6 +6,8 @@
 
 namespace quorvex {
 
+namespace http = boost::beast::http;
+
 namespace {
 
 constexpr std::string_view kAbre = "{\"result\":[";

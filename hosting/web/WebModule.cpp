@@ -17,6 +17,8 @@
 
 namespace quorvex {
 
+namespace http = boost::beast::http;
+
 namespace {
 
 namespace fs = std::filesystem;

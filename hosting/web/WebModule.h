@@ -7,17 +7,15 @@
 
 namespace quorvex {
 
-namespace http = boost::beast::http;
-
 struct PeticionWeb {
-  const http::request<http::string_body>& http;
+  const boost::beast::http::request<boost::beast::http::string_body>& http;
   std::string direccionRemota;  // caller address as text, e.g. "127.0.0.1" or "::1"
   unsigned short puertoServidor;
 };
 
 class TWebModuleCorvane {
  public:
-  http::response<http::string_body> Atiende(const PeticionWeb& peticion);
+  boost::beast::http::response<boost::beast::http::string_body> Atiende(const PeticionWeb& peticion);
 };
 
 }  // namespace quorvex

@@ -261,8 +261,7 @@ TEST(GeneraComercial, RechazaVolumenesImposiblesYArchivosExistentes) {
   CarpetaTemporal t;
   const auto archivo = t / "bench.db";
   EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = -1}), std::invalid_argument);
-  EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = 5, .clientes = 0, .documentos = 3}),
-               std::invalid_argument);
+  EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = 5, .clientes = 0, .documentos = 3}), std::invalid_argument);
   EXPECT_FALSE(std::filesystem::exists(archivo));
 
   demo::GeneraComercial(archivo, {.productos = 2, .clientes = 2, .documentos = 2, .movimientosPorDocumento = 1});

@@ -41,8 +41,8 @@ int Sirve() {
 
   try {
     quorvex::TFormConsola1 consola(/*gServicio=*/true);
-    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " (" << quorvex::DirectorioPrograma().string()
-              << ")" << std::endl;
+    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
+              << quorvex::DirectorioPrograma().string() << ")" << std::endl;
     int senal = 0;
     sigwait(&senales, &senal);
     quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));

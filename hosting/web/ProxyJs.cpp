@@ -201,7 +201,7 @@ fs::file_time_type FechaPrograma() { return fs::last_write_time("/proc/self/exe"
 void EscribeAtomico(const fs::path& archivo, const std::string& contenido) {
   static std::atomic<unsigned> contador{0};
   const fs::path temporal = archivo.parent_path() / ("." + archivo.filename().string() + "." +
-                                                    std::to_string(::getpid()) + "." + std::to_string(++contador));
+                                                     std::to_string(::getpid()) + "." + std::to_string(++contador));
   {
     std::ofstream salida(temporal, std::ios::binary | std::ios::trunc);
     salida << contenido;

@@ -1,6 +1,6 @@
 #pragma once
 // TServerMethodsSync: one instance per REST session. Its public methods are the
-// remote API (see hosting/rest/Catalogo); everything private is internal. Calls on
+// remote API (see hosting/Catalogo); everything private is internal. Calls on
 // one instance are serialised by the REST front, so the system type and company
 // set by a call's token check belong to that call alone.
 #include <cstdint>

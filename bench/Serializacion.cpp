@@ -18,7 +18,7 @@
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "core/Token.h"
-#include "hosting/TablaJson.h"
+#include "hosting/rest/TablaJson.h"
 
 using namespace quorvex;
 using Reloj = std::chrono::steady_clock;

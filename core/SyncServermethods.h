@@ -1,6 +1,6 @@
 #pragma once
 // TServerMethodsSync: one instance per REST session. Its public methods are the
-// remote API (see hosting/Catalogo): each checks the token and hands the call
+// remote API (see hosting/rest/Catalogo): each checks the token and hands the call
 // to its subsystem, with the company the check pointed at. A method is defined
 // in the file of its subsystem (the comment before each group names it). Calls
 // on one instance are serialised by the REST front, so the system type and

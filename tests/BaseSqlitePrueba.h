@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "db/demo/DatosDemo.h"
+#include "demo/DatosDemo.h"
 
 namespace quorvex::prueba {
 
@@ -43,7 +43,7 @@ class CarpetaTemporal {
 // The demo data folder, made on first use and removed when the process ends.
 inline const CarpetaTemporal& CarpetaDemo() {
   static const CarpetaTemporal carpeta;
-  static const bool creada = (db::demo::CreaDemo(carpeta.ruta()), true);
+  static const bool creada = (demo::CreaDemo(carpeta.ruta()), true);
   (void)creada;
   return carpeta;
 }

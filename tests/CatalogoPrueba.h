@@ -12,7 +12,7 @@
 
 #include "db/ConjuntoDatos.h"
 #include "db/TablaMemoria.h"
-#include "hosting/Catalogo.h"
+#include "hosting/rest/Catalogo.h"
 #include "tests/CursorPrueba.h"
 
 namespace quorvex::pruebas {

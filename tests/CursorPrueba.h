@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/Conexion.h"
-#include "hosting/Respuesta.h"
+#include "hosting/rest/Respuesta.h"
 
 namespace quorvex::pruebas {
 

@@ -5,9 +5,9 @@
 
 #include "core/Registro.h"
 #include "core/Token.h"
-#include "db/demo/DatosDemo.h"
-#include "hosting/Certificado.h"
-#include "hosting/ServidorHttps.h"
+#include "demo/DatosDemo.h"
+#include "hosting/http/Certificado.h"
+#include "hosting/http/ServidorHttps.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
 
@@ -18,7 +18,7 @@ class ConServidorDemo : public ConDirectorioTemporal {
   void SetUp() override {
     TokenAcceso::Global().Fija("111111111", "222222222");
     GeneraCertificadoAutofirmado(directorio_.Ruta());
-    db::demo::CreaDemo(directorio_.Ruta() / "datos");
+    demo::CreaDemo(directorio_.Ruta() / "datos");
     GuardaDatoRegestry("Provider", "SQLite");
     GuardaDatoRegestry("ServidorDB", (directorio_.Ruta() / "datos").string());
     servidor_.emplace(OpcionesServidor{.directorio = directorio_.Ruta()});

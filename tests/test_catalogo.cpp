@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/SyncServermethods.h"
-#include "hosting/ArgumentosRest.h"
-#include "hosting/Catalogo.h"
+#include "hosting/rest/ArgumentosRest.h"
+#include "hosting/rest/Catalogo.h"
 #include "tests/DirectorioTemporal.h"
 
 namespace quorvex {
@@ -56,8 +56,9 @@ TEST(Catalogo, LasOperacionesInternasNoSonRemotas) {
   EXPECT_NE(BuscaMetodo("GetProductos"), nullptr);
 }
 
-// Each built method takes the arguments its declared types convert to: a
-// mismatch between the catalogue and the member would only show at a call.
+// The catalogue types are deduced from each member's signature: a deduction
+// that names the wrong type would hand the member an argument it cannot take,
+// or declare a result kind other than the one it answers.
 TEST(Catalogo, CadaMetodoConstruidoAceptaSusArgumentosDeclarados) {
   pruebas::DirectorioTemporal directorio;
   for (const auto& m : Catalogo()) {

@@ -7,8 +7,8 @@
 
 #include "core/Registro.h"
 #include "core/Token.h"
-#include "hosting/Certificado.h"
-#include "hosting/FormConsola.h"
+#include "hosting/http/Certificado.h"
+#include "hosting/servicio/FormConsola.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
 

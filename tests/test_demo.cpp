@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BaseSqlitePrueba.h"
-#include "db/demo/Catalogo.h"
-#include "db/demo/DatosDemo.h"
-#include "db/demo/Generador.h"
+#include "demo/Catalogo.h"
+#include "demo/DatosDemo.h"
+#include "demo/Generador.h"
 
 namespace quorvex {
 namespace {
@@ -29,19 +29,19 @@ TEST(CreaDemo, CreaLasBasesQueFaltanYRespetaLasQueExisten) {
   const auto carpeta = t.ruta() / "Empresas";
   const std::set<std::string> esperados{"adDemo.db",       "apDemo.db",       "sapDemo.db",      "proDemo.db",
                                         "ctDemo.db",       "CompacWAdmin.db", "GeneralesSQL.db", "nomGenerales.db"};
-  db::demo::CreaDemo(carpeta);
+  demo::CreaDemo(carpeta);
   ASSERT_EQ(ArchivosDe(carpeta), esperados);
 
   ASSERT_EQ(BaseSqlite(carpeta / "adDemo.db").Ejecuta("UPDATE admAgentes SET CNOMBREAGENTE = 'Marca' WHERE CIDAGENTE = 1"),
             "");
   std::filesystem::remove(carpeta / "apDemo.db");
-  db::demo::CreaDemo(carpeta);
+  demo::CreaDemo(carpeta);
 
   EXPECT_EQ(ArchivosDe(carpeta), esperados);
   EXPECT_EQ(BaseSqlite(carpeta / "adDemo.db").Texto("SELECT CNOMBREAGENTE FROM admAgentes WHERE CIDAGENTE = 1"),
             "Marca");
   EXPECT_EQ(BaseSqlite(carpeta / "apDemo.db").Numero("SELECT count(*) FROM MGW10005"),
-            static_cast<double>(db::demo::ProductosDemo().size()));
+            static_cast<double>(demo::ProductosDemo().size()));
 }
 
 // Stock of a product in a warehouse as the listings compute it: inventory
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GeneraComercial, CreaElVolumenPedidoConDatosCoherentes) {
   CarpetaTemporal t;
   const auto archivo = t / "bench.db";
-  db::demo::GeneraComercial(archivo, {.productos = 25, .clientes = 20, .documentos = 100, .movimientosPorDocumento = 3});
+  demo::GeneraComercial(archivo, {.productos = 25, .clientes = 20, .documentos = 100, .movimientosPorDocumento = 3});
   BaseSqlite b(archivo);
   EXPECT_EQ(b.Numero("SELECT count(*) FROM admProductos"), 25);
   EXPECT_EQ(b.Numero("SELECT count(*) FROM admClientes"), 20);
@@ -260,13 +260,12 @@ TEST(GeneraComercial, CreaElVolumenPedidoConDatosCoherentes) {
 TEST(GeneraComercial, RechazaVolumenesImposiblesYArchivosExistentes) {
   CarpetaTemporal t;
   const auto archivo = t / "bench.db";
-  EXPECT_THROW(db::demo::GeneraComercial(archivo, {.productos = -1}), std::invalid_argument);
-  EXPECT_THROW(db::demo::GeneraComercial(archivo, {.productos = 5, .clientes = 0, .documentos = 3}),
-               std::invalid_argument);
+  EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = -1}), std::invalid_argument);
+  EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = 5, .clientes = 0, .documentos = 3}), std::invalid_argument);
   EXPECT_FALSE(std::filesystem::exists(archivo));
 
-  db::demo::GeneraComercial(archivo, {.productos = 2, .clientes = 2, .documentos = 2, .movimientosPorDocumento = 1});
-  EXPECT_THROW(db::demo::GeneraComercial(archivo, {.productos = 3, .clientes = 2, .documentos = 0}), std::runtime_error);
+  demo::GeneraComercial(archivo, {.productos = 2, .clientes = 2, .documentos = 2, .movimientosPorDocumento = 1});
+  EXPECT_THROW(demo::GeneraComercial(archivo, {.productos = 3, .clientes = 2, .documentos = 0}), std::runtime_error);
   EXPECT_EQ(BaseSqlite(archivo).Numero("SELECT count(*) FROM admProductos"), 2);
 }
 

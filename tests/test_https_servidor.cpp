@@ -13,8 +13,8 @@
 
 #include "core/Registro.h"
 #include "core/Token.h"
-#include "hosting/Certificado.h"
-#include "hosting/ServidorHttps.h"
+#include "hosting/http/Certificado.h"
+#include "hosting/http/ServidorHttps.h"
 #include "tests/CatalogoPrueba.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
@@ -25,8 +25,9 @@ namespace {
 using pruebas::ClienteHttps;
 using pruebas::ContextoCliente;
 using pruebas::RespuestaHttp;
-namespace beast = pruebas::beast;
-namespace net = pruebas::net;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
 
 constexpr const char* kActual = "111111111";
 constexpr const char* kAnterior = "222222222";

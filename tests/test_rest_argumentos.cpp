@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "hosting/ArgumentosRest.h"
-#include "hosting/ErrorRest.h"
+#include "hosting/rest/ArgumentosRest.h"
+#include "hosting/rest/ErrorRest.h"
 
 namespace quorvex {
 namespace {

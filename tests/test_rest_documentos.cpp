@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Registro.h"
-#include "db/demo/Catalogo.h"
+#include "demo/Catalogo.h"
 #include "tests/ServidorDemoPrueba.h"
 #include "tests/TextosDocumento.h"
 
@@ -91,8 +91,8 @@ class RestDocumentos : public pruebas::ConServidorDemo {
 TEST_F(RestDocumentos, UnDocumentoCompletoConConsignacionCostosYCapa) {
   // The consignment kind goes through the SDK unless told otherwise.
   GuardaDatoRegestry("ErrorSDK", "T");
-  const auto& capa = db::demo::CapasDemo()[0];
-  const auto& producto = db::demo::ProductoDemo(capa.producto);
+  const auto& capa = demo::CapasDemo()[0];
+  const auto& producto = demo::ProductoDemo(capa.producto);
   const std::string codigo = producto.codigo;
   ASSERT_GT(producto.costo, 0);
 

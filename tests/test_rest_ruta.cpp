@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hosting/ErrorRest.h"
-#include "hosting/RutaRest.h"
+#include "hosting/rest/ErrorRest.h"
+#include "hosting/rest/RutaRest.h"
 
 namespace quorvex {
 namespace {

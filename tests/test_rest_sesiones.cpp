@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "hosting/SesionesRest.h"
+#include "hosting/rest/SesionesRest.h"
 
 namespace quorvex {
 namespace {

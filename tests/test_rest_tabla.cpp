@@ -16,14 +16,15 @@
 
 #include "db/ConjuntoDatos.h"
 #include "db/TablaMemoria.h"
-#include "hosting/Json.h"
-#include "hosting/ResultadoJson.h"
-#include "hosting/TablaJson.h"
+#include "hosting/rest/Json.h"
+#include "hosting/rest/ResultadoJson.h"
+#include "hosting/rest/TablaJson.h"
 #include "tests/CursorPrueba.h"
 
 namespace quorvex {
 namespace {
 
+namespace http = boost::beast::http;
 using db::TipoDato;
 using pruebas::Bin;
 using pruebas::Boo;

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosting/Rest.h"
+#include "hosting/rest/Rest.h"
 #include "tests/CatalogoPrueba.h"
 #include "tests/CursorPrueba.h"
 #include "tests/DirectorioTemporal.h"
@@ -12,6 +12,7 @@
 namespace quorvex {
 namespace {
 
+namespace http = boost::beast::http;
 using pruebas::BuscaPrueba;
 using pruebas::gLlamadas;
 using pruebas::gMaximoDentro;

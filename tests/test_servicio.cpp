@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/Registro.h"
-#include "hosting/Certificado.h"
+#include "hosting/http/Certificado.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
 

@@ -12,15 +12,16 @@
 
 #include "DirectorioTemporal.h"
 #include "core/Bitacora.h"
-#include "hosting/Catalogo.h"
-#include "hosting/Plantillas.h"
-#include "hosting/ProxyJs.h"
-#include "hosting/WebModule.h"
+#include "hosting/rest/Catalogo.h"
+#include "hosting/web/Plantillas.h"
+#include "hosting/web/ProxyJs.h"
+#include "hosting/web/WebModule.h"
 
 namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
+namespace http = boost::beast::http;
 using RespuestaWeb = http::response<http::string_body>;
 
 std::string Lee(const fs::path& archivo) {

@@ -1,0 +1,58 @@
+#pragma once
+// One accepted TLS connection: handshake, then request/answer cycles while the
+// caller keeps it alive. Reading and writing run on the connection's strand;
+// the answer is made on the worker pool, since a method may take long, and is
+// written back on the strand.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosting/rest/Respuesta.h"
+#include "hosting/rest/Rest.h"
+
+namespace quorvex {
+
+// What every connection of a running server shares; outlives the connections.
+struct EntornoConexiones {
+  boost::asio::thread_pool* trabajadores;
+  const TransporteRest* rest;
+  unsigned short puerto;
+  std::size_t limiteEncabezado;
+  std::size_t limiteCuerpo;
+};
+
+class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
+ public:
+  ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno);
+  void Inicia();
+
+ private:
+  void Lee();
+  void AlLeer(boost::beast::error_code error);
+  void RespondeError(boost::beast::http::status estado, const std::string& mensaje);
+  void Escribe(Respuesta respuesta, bool cerrar);
+  void EscribePieza();
+  void AlEscribir(boost::beast::error_code error);
+  void Cierra();
+
+  boost::beast::ssl_stream<boost::beast::tcp_stream> flujo_;
+  const EntornoConexiones& entorno_;
+  std::string remota_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  boost::beast::http::request<boost::beast::http::string_body> peticion_;
+  // The answer being written; a streamed one goes as header then pieces.
+  Respuesta respuesta_;
+  std::optional<boost::beast::http::response<boost::beast::http::empty_body>> encabezado_;
+  std::optional<boost::beast::http::response_serializer<boost::beast::http::empty_body>> serializador_;
+  bool mantener_ = false;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,245 @@
+#include "hosting/rest/Catalogo.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "core/SyncServermethods.h"
+
+namespace quorvex {
+
+namespace {
+
+constexpr auto T = TipoParametro::Texto;
+constexpr auto I = TipoParametro::Entero;
+constexpr auto D = TipoParametro::Doble;
+constexpr auto B = TipoParametro::Booleano;
+constexpr auto F = TipoParametro::FechaHora;
+
+// False whatever the type: a static_assert on it fails only in the branch taken.
+template <typename>
+inline constexpr bool kSinConversion = false;
+
+// The catalogue type of a member's parameter: the REST front converts path
+// segments and JSON values into these C++ types only.
+template <typename P>
+constexpr TipoParametro TipoDeParametro() {
+  using Tipo = std::remove_cvref_t<P>;
+  if constexpr (std::is_same_v<Tipo, std::string>)
+    return TipoParametro::Texto;
+  else if constexpr (std::is_same_v<Tipo, std::int32_t>)
+    return TipoParametro::Entero;
+  else if constexpr (std::is_same_v<Tipo, double>)
+    return TipoParametro::Doble;
+  else if constexpr (std::is_same_v<Tipo, bool>)
+    return TipoParametro::Booleano;
+  else if constexpr (std::is_same_v<Tipo, db::FechaHora>)
+    return TipoParametro::FechaHora;
+  else
+    static_assert(kSinConversion<Tipo>,
+                  "a remote method takes std::string, std::int32_t, double, bool or db::FechaHora");
+}
+
+// The catalogue type of a member's result: the values the REST front writes as JSON.
+template <typename R>
+constexpr TipoResultado TipoDeResultado() {
+  if constexpr (std::is_same_v<R, std::string>)
+    return TipoResultado::Texto;
+  else if constexpr (std::is_same_v<R, std::int32_t>)
+    return TipoResultado::Entero;
+  else if constexpr (std::is_same_v<R, double>)
+    return TipoResultado::Doble;
+  else if constexpr (std::is_same_v<R, bool>)
+    return TipoResultado::Booleano;
+  else if constexpr (std::is_same_v<R, DataSet>)
+    return TipoResultado::ConjuntoDatos;
+  else
+    static_assert(kSinConversion<R>, "a remote method answers std::string, std::int32_t, double, bool or DataSet");
+}
+
+// Each converted argument is handed over as the member's parameter type.
+template <typename R, typename... Params, std::size_t... Posicion>
+MetodoRemoto Enlazado(std::string_view nombre, [[maybe_unused]] const char* const* nombres,
+                      R (TServerMethodsSync::*metodo)(Params...), std::index_sequence<Posicion...>) {
+  return {nombre,
+          {Parametro{nombres[Posicion], TipoDeParametro<Params>()}...},
+          TipoDeResultado<R>(),
+          [metodo](TServerMethodsSync& m, [[maybe_unused]] std::span<const Argumento> a) -> Resultado {
+            return Resultado((m.*metodo)(std::get<std::remove_cvref_t<Params>>(a[Posicion])...));
+          }};
+}
+
+// A method bound to the member that does it: the parameter and result types
+// come from the member's signature, so only the parameter names are listed,
+// in the member's order.
+template <std::size_t N, typename R, typename... Params>
+MetodoRemoto Enlaza(std::string_view nombre, const char* const (&nombres)[N],
+                    R (TServerMethodsSync::*metodo)(Params...)) {
+  static_assert(N == sizeof...(Params), "one name for each parameter of the member");
+  return Enlazado(nombre, nombres, metodo, std::index_sequence_for<Params...>{});
+}
+
+// A member without parameters.
+template <typename R>
+MetodoRemoto Enlaza(std::string_view nombre, R (TServerMethodsSync::*metodo)()) {
+  return Enlazado(nombre, nullptr, metodo, std::index_sequence<>{});
+}
+
+// A method that is declared but whose behaviour is not built yet.
+MetodoRemoto Pendiente(std::string_view nombre, std::vector<Parametro> parametros, TipoResultado resultado) {
+  return {nombre, std::move(parametros), resultado, {}};
+}
+
+std::vector<MetodoRemoto> ConstruyeCatalogo() {
+  using R = TipoResultado;
+  const std::vector<Parametro> pagoDocumento = {
+      {"Token", T}, {"Empresa", T}, {"aCodigoDoctoaPagar", T}, {"aSerieDoctoaPagar", T}, {"aFolioDoctoaPagar", I},
+      {"aCodigoDoctoaPago", T}, {"aSerieDoctoaPago", T}, {"aFolioDoctoaPago", I}};
+  const std::vector<Parametro> capa = {
+      {"Token", T}, {"pIdMovimiento", I}, {"pCIDCapa", I}, {"pCIDSERIE", I}, {"pUNIDADES", D},
+      {"pTIPOCAMBIO", D}, {"pSERIES", T}, {"pPEDIMENTO", T}, {"pAGENCIA", T}, {"pFECHAPEDIMENTO", F},
+      {"pNUMEROLOTE", T}, {"pFECHAFABRICACION", F}, {"pFECHACADUCIDAD", F}, {"pDuplicado", B}};
+  const std::vector<Parametro> caracteristica = {
+      {"Token", T}, {"pIdMovimiento", I}, {"pCIDVALORCARACTERISTICA1", I}, {"pCIDVALORCARACTERISTICA2", I},
+      {"pCIDVALORCARACTERISTICA3", I}, {"pUNIDADES", D}, {"pAVALORCARACTERISTICA1", T},
+      {"pAVALORCARACTERISTICA2", T}, {"pAVALORCARACTERISTICA3", T}, {"pDuplicado", B}};
+  const std::vector<Parametro> domicilio = {
+      {"Token", T}, {"pCIDCATALOGO", I}, {"pCTIPOCATALOGO", I}, {"pCTIPODIRECCION", I}, {"pCNOMBRECALLE", T},
+      {"pCNUMEROEXTERIOR", T}, {"pCNUMEROINTERIOR", T}, {"pCCOLONIA", T}, {"pCCODIGOPOSTAL", T},
+      {"pCTELEFONO1", T}, {"pCTELEFONO2", T}, {"pCTELEFONO3", T}, {"pCTELEFONO4", T}, {"pCEMAIL", T},
+      {"pCDIRECCIONWEB", T}, {"pCPAIS", T}, {"pCESTADO", T}, {"pCCIUDAD", T}, {"pCTEXTOEXTRA", T},
+      {"pCTIMESTAMP", T}, {"pCMUNICIPIO", T}, {"pCSUCURSAL", T}};
+  auto mas = [](std::vector<Parametro> base, std::initializer_list<Parametro> extra) {
+    base.insert(base.end(), extra);
+    return base;
+  };
+
+  std::vector<MetodoRemoto> c;
+  c.push_back(Pendiente("MSfAltaDocumento",
+                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
+                         {"ADESCUENTODOC1", D}, {"ADESCUENTODOC2", D}, {"ACODCONCEPTO", T}, {"ASERIE", T},
+                         {"AFECHA", F}, {"ACODIGOCTEPROV", T}, {"ACODIGOAGENTE", T}, {"AREFERENCIA", T},
+                         {"ASISTEMAORIGEN", I}, {"AAFECTA", I}, {"AGASTO1", D}, {"AGASTO2", D}, {"AGASTO3", D},
+                         {"pfSetDDocto", T}},
+                        R::Texto));
+  c.push_back(Pendiente("CancelaDocumento",
+                        {{"Token", T}, {"pIdDocumento", I}, {"pCCANCELADO", I}, {"pPassCertificado", T}}, R::Entero));
+  c.push_back(Pendiente("EliminaDocumento", {{"Token", T}, {"pIdDocumento", I}}, R::Booleano));
+  c.push_back(Enlaza("GetExitenciaProducto", {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern"},
+                     &TServerMethodsSync::GetExitenciaProducto));
+  c.push_back(Enlaza("GetExitenciaPaquete", {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern"},
+                     &TServerMethodsSync::GetExitenciaPaquete));
+  c.push_back(Enlaza("GetExitenciaProductoCapa",
+                     {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "CNUMEROLOTE", "CPEDIMENTO",
+                      "CNUMEROSERIE", "cidcapa", "CIDSERIE"},
+                     &TServerMethodsSync::GetExitenciaProductoCapa));
+  c.push_back(Enlaza("GetExitenciaCaracteristica",
+                     {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern", "CIDCaracteristica",
+                      "pCIDVALORCARACTERISTICA1", "pCIDVALORCARACTERISTICA2", "pCIDVALORCARACTERISTICA3"},
+                     &TServerMethodsSync::GetExitenciaCaracteristica));
+  c.push_back(Pendiente("ValidaCreditoCliente", {{"Token", T}, {"pIdcliente", T}}, R::ConjuntoDatos));
+  c.push_back(Enlaza("DameIdTipoDocumentos",
+                     {"Token", "pIdsDocumentoModelo", "pIdDocumentoModelo", "pCIDCONCEPTODOCUMENTO"},
+                     &TServerMethodsSync::DameIdTipoDocumentos));
+  c.push_back(Pendiente("AgregaPago",
+                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
+                         {"ACODCONCEPTO", T}, {"ASERIE", T}, {"AFECHA", F}, {"ACODIGOCTEPROV", T},
+                         {"AREFERENCIA", T}, {"AMETODOPAG", T}, {"pCTEXTOEXTRA1", T}, {"pCTEXTOEXTRA2", T},
+                         {"pCTEXTOEXTRA3", T}, {"pOBSERVACION", T}, {"ACANTPARCI", I}, {"ANUMPARCI", I}},
+                        R::Entero));
+  c.push_back(Pendiente("SaldaDocumento", mas(pagoDocumento, {{"aImporte", D}, {"aIdMoneda", I}, {"aFecha", F}}),
+                        R::Entero));
+  c.push_back(Pendiente("BorrarAsociacion", pagoDocumento, R::Entero));
+  c.push_back(Pendiente("ActualizaMovimientoOrigen",
+                        {{"Token", T}, {"Empresa", T}, {"pIDMovimiento", I}, {"pIdMovimientoOrigen", I}}, R::Entero));
+  c.push_back(Pendiente("ActualizaPendientePedido", {{"Token", T}, {"Empresa", T}, {"pIdMovimiento", I}}, R::Entero));
+  c.push_back(Enlaza("AgregaEncabezado", {"Token", "ID", "Datos"}, &TServerMethodsSync::AgregaEncabezado));
+  c.push_back(Enlaza("AgregaEncabezadoValidaDuplicado", {"Token", "ID", "Datos", "pDuplicado"},
+                     &TServerMethodsSync::AgregaEncabezadoValidaDuplicado));
+  c.push_back(Enlaza("AgregaDetalle",
+                     {"Token", "ID", "pCIDDOCUMENTODE", "pCMOVTOOCULTO", "pCIDMOVTOOWNER", "pCIDMOVTOORIGEN", "Datos"},
+                     &TServerMethodsSync::AgregaDetalle));
+  c.push_back(Enlaza(
+      "AgregaDetalleValidaDuplicado",
+      {"Token", "ID", "pCIDDOCUMENTODE", "pCMOVTOOCULTO", "pCIDMOVTOOWNER", "pCIDMOVTOORIGEN", "Datos", "pDuplicado"},
+      &TServerMethodsSync::AgregaDetalleValidaDuplicado));
+  c.push_back(Enlaza("AgregaDetalleUM",
+                     {"Token", "ID", "pCIDDOCUMENTODE", "pCMOVTOOCULTO", "pCIDMOVTOOWNER", "pCIDMOVTOORIGEN", "Datos",
+                      "pDuplicado", "pCUNIDADESNC", "pCIDUNIDAD", "pCIDUNIDADNC", "pUNIDADESBASE"},
+                     &TServerMethodsSync::AgregaDetalleUM));
+  c.push_back(Pendiente("AgregaMovimientoCapaValidaDuplicado", capa, R::Entero));
+  c.push_back(Pendiente("AgregaMovimientoCapaUM", mas(capa, {{"pCIDUNIDAD", I}, {"pUNIDADESBASE", D}}), R::Entero));
+  c.push_back(Pendiente("AgregaMovimientoCaracteristicaValidaDuplicado", caracteristica, R::Entero));
+  c.push_back(Pendiente("AgregaMovimientoCaracteristicaUM", mas(caracteristica, {{"pUNIDADESBASE", D}}), R::Entero));
+  c.push_back(Enlaza("AgregaCapa",
+                     {"Token", "pIdMovimiento", "pCapa", "pCTIPOCAPA", "pCCODIGOPRODUCTO", "pCFECHA", "pCUNIDADES"},
+                     &TServerMethodsSync::AgregaCapa));
+  c.push_back(Pendiente("AgregaCliente", {{"Token", T}, {"Datos", T}}, R::Entero));
+  c.push_back(Pendiente("ModificaCliente", {{"Token", T}, {"Datos", T}, {"pCIDCliente", I}}, R::Entero));
+  c.push_back(Pendiente("ModificaClienteDomicilio",
+                        {{"Token", T}, {"pIdcliente", I}, {"pCRAZONSOCIAL", T}, {"pCRFC", T},
+                         {"pCDIASCREDITOCLIENTE", I}, {"pCLIMITECREDITOCLIENTE", D}, {"pCREPLEGAL", T},
+                         {"pCEMAIL1", T}, {"pCEMAIL2", T}, {"pCEMAIL3", T}, {"pCTELEFONO1", T}, {"pCTELEFONO2", T},
+                         {"pCTELEFONO3", T}, {"pCPAIS", T}, {"pCESTADO", T}, {"pCCIUDAD", T}, {"pCMUNICIPIO", T},
+                         {"pCCODIGOPOSTAL", T}, {"pCCOLONIA", T}, {"pCNOMBRECALLE", T}, {"pCNUMEROEXTERIOR", T},
+                         {"pCNUMEROINTERIOR", T}},
+                        R::Booleano));
+  c.push_back(Pendiente("AltaDomicilio", domicilio, R::Entero));
+  c.push_back(Pendiente("ModificaDomicilio", mas(domicilio, {{"pIDDomicilio", I}}), R::Entero));
+  c.push_back(Pendiente("LlamaTimbradoComercial",
+                        {{"Token", T}, {"pCodigoConcepto", T}, {"pSerie", T}, {"pFolio", T}}, R::Booleano));
+  c.push_back(Enlaza("GetAlmacenes", {"Token"}, &TServerMethodsSync::GetAlmacenes));
+  c.push_back(Enlaza("DameConsultaSQL", {"Token", "pConsulta", "pGUIDDSL"}, &TServerMethodsSync::DameConsultaSQL));
+  c.push_back(Enlaza("GetAgentes", {"Token"}, &TServerMethodsSync::GetAgentes));
+  c.push_back(Enlaza("GetClientesCompleto", {"Token", "RFC", "IDCliente", "NCliente", "Razon"},
+                     &TServerMethodsSync::GetClientesCompleto));
+  c.push_back(Enlaza("GetProveedoresCompleto", {"Token", "RFC", "IDCliente", "NCliente"},
+                     &TServerMethodsSync::GetProveedoresCompleto));
+  c.push_back(Enlaza("GetProductos", {"Token", "IDProducto", "Codigo", "Nombre", "CTIPOPRODUCTO"},
+                     &TServerMethodsSync::GetProductos));
+  c.push_back(Enlaza("GetUnidadesMedidaPeso", {"Token"}, &TServerMethodsSync::GetUnidadesMedidaPeso));
+  c.push_back(Enlaza("GetConversionesUnidad", {"Token"}, &TServerMethodsSync::GetConversionesUnidad));
+  c.push_back(Enlaza("GetCaracteristicasProducto", {"Token", "IDProducto", "Codigo", "Nombre"},
+                     &TServerMethodsSync::GetCaracteristicasProducto));
+  c.push_back(Enlaza("GetCaracteristicas", {"Token", "Nombre"}, &TServerMethodsSync::GetCaracteristicas));
+  c.push_back(Enlaza("GetCaracteristicasValores",
+                     {"Token", "pIDPADRECARACTERISTICA", "pIDVALORCARACTERISTICA", "pVALORCARACTERISTICA"},
+                     &TServerMethodsSync::GetCaracteristicasValores));
+  c.push_back(Enlaza("GetSiguienteFolio", {"Token", "pCIDCONCEPTODOCUMENTO", "pCSERIE"},
+                     &TServerMethodsSync::GetSiguienteFolio));
+  c.push_back(Enlaza("GetEmpresasComercialPremium", {"Token"}, &TServerMethodsSync::GetEmpresasComercialPremium));
+  c.push_back(Enlaza("GetGUIDDSLComercialPremium", {"Token"}, &TServerMethodsSync::GetGUIDDSLComercialPremium));
+  c.push_back(Enlaza("GetEmpresasContabilidadyBancos", {"Token"}, &TServerMethodsSync::GetEmpresasContabilidadyBancos));
+  c.push_back(Enlaza("GetGUIDDSLContabilidadyBancos", {"Token"}, &TServerMethodsSync::GetGUIDDSLContabilidadyBancos));
+  c.push_back(Enlaza("GetEmpresasNomina", {"Token"}, &TServerMethodsSync::GetEmpresasNomina));
+  c.push_back(Enlaza("ValidaToken", {"pValue"}, &TServerMethodsSync::ValidaToken));
+  c.push_back(Enlaza("VersionSync", {"Token"}, &TServerMethodsSync::VersionSync));
+  c.push_back(Enlaza("DameToken", &TServerMethodsSync::DameToken));
+  c.push_back(Enlaza("ValidaIP", {"Token", "pValue"}, &TServerMethodsSync::ValidaIP));
+  c.push_back(Pendiente("InsertaUUID", {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pFechaTimbrado", F}},
+                        R::Entero));
+  c.push_back(Pendiente("InsertaUUIDTotal",
+                        {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pFechaTimbrado", F}, {"pTotal", D}},
+                        R::Entero));
+  c.push_back(Pendiente("InsertaXMLUUID",
+                        {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pXML", T}, {"pFechaTimbrado", F},
+                         {"ptotal", D}},
+                        R::Entero));
+  c.push_back(Enlaza("TerminaAplicacion", {"Token"}, &TServerMethodsSync::TerminaAplicacion));
+  return c;
+}
+
+}  // namespace
+
+const std::vector<MetodoRemoto>& Catalogo() {
+  static const std::vector<MetodoRemoto> catalogo = ConstruyeCatalogo();
+  return catalogo;
+}
+
+const MetodoRemoto* BuscaMetodo(std::string_view nombre) {
+  const auto& c = Catalogo();
+  auto it = std::find_if(c.begin(), c.end(), [&](const MetodoRemoto& m) { return m.nombre == nombre; });
+  return it == c.end() ? nullptr : &*it;
+}
+
+}  // namespace quorvex

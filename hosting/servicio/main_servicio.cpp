@@ -1,0 +1,78 @@
+// servidorquorvex: the service build. Serves HTTPS in the foreground until
+// SIGTERM or SIGINT; subcommands manage the installation.
+#include <malloc.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/Arranque.h"
+#include "core/Bitacora.h"
+#include "core/Programa.h"
+#include "core/Terminacion.h"
+#include "hosting/servicio/ComandoConfig.h"
+#include "hosting/servicio/ComandoDemo.h"
+#include "hosting/servicio/FormConsola.h"
+#include "hosting/web/Plantillas.h"
+
+namespace {
+
+std::filesystem::path DirectorioEjecutable() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::current_path() : exe.parent_path();
+}
+
+int Sirve() {
+  // Blocked before any thread starts, so that only sigwait below receives them.
+  sigset_t senales;
+  sigemptyset(&senales);
+  sigaddset(&senales, SIGTERM);
+  sigaddset(&senales, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+  quorvex::FijaTerminacion([] { kill(getpid(), SIGTERM); });
+  // With an allocation arena per worker thread, each keeps the buffers of the
+  // large answers it wrote: measured, 70 MB after thirty 34 MB answers against
+  // 30 MB with two arenas, at the same speed.
+  mallopt(M_ARENA_MAX, 2);
+  quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
+
+  try {
+    quorvex::TFormConsola1 consola(/*gServicio=*/true);
+    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
+              << quorvex::DirectorioPrograma().string() << ")" << std::endl;
+    int senal = 0;
+    sigwait(&senales, &senal);
+    quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+  } catch (const std::exception& e) {
+    const std::string mensaje = std::string("No se pudo iniciar el servidor: ") + e.what();
+    quorvex::Bitacora(mensaje);
+    std::cerr << mensaje << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> argumentos(argv + 1, argv + argc);
+  std::filesystem::path home = DirectorioEjecutable();
+  if (argumentos.size() >= 2 && argumentos[0] == "--home") {
+    home = std::filesystem::absolute(argumentos[1]);
+    argumentos.erase(argumentos.begin(), argumentos.begin() + 2);
+  }
+  quorvex::IniciaNucleo(home);
+
+  if (argumentos.empty()) return Sirve();
+  if (argumentos[0] == "config")
+    return quorvex::ComandoConfig({argumentos.begin() + 1, argumentos.end()}, std::cout, std::cerr);
+  if (argumentos[0] == "demo" && argumentos.size() == 1)
+    return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), std::cout, std::cerr);
+  std::cerr << "uso: servidorquorvex [--home DIR] [config ... | demo]\n";
+  return 2;
+}

@@ -31,6 +31,6 @@ std::string NombreArchivoBitacora(std::chrono::system_clock::time_point dia);
 namespace detalle {
 // Bitacora with an explicit clock, for the day-rotation rules.
 void Bitacora(const std::string& pDato, std::chrono::system_clock::time_point ahora);
-}
+}  // namespace detalle
 
 }  // namespace quorvex

@@ -71,7 +71,8 @@ db::Conexion& Empresa::ConexionAbierta() const {
 std::unique_ptr<db::Sentencia> Empresa::Prepara(std::string_view pSql) const { return ConexionAbierta().Prepara(pSql); }
 
 int Empresa::VersionBaseDatos() {
-  if (!versionBaseDatos_) versionBaseDatos_ = VersionLeida(Prepara("Select CVERSIONACTUAL from  admParametros")->Abre());
+  if (!versionBaseDatos_)
+    versionBaseDatos_ = VersionLeida(Prepara("Select CVERSIONACTUAL from  admParametros")->Abre());
   return *versionBaseDatos_;
 }
 

@@ -28,8 +28,9 @@ DataSet TServerMethodsSync::ListaEmpresas(const std::string& Token, const char* 
 }
 
 DataSet TServerMethodsSync::GetEmpresasComercialPremium(const std::string& Token) {
-  return ListaEmpresas(Token, "CompacWAdmin",
-                       R"sql(Select cnombreempresa Nombre, SUBSTRING(crutadatos, CHARINDEX("Empresas\", crutadatos, 1) + 9, 100) Base from empresas where CNOMBREEMPRESA <> "(Predeterminada)")sql");
+  return ListaEmpresas(
+      Token, "CompacWAdmin",
+      R"sql(Select cnombreempresa Nombre, SUBSTRING(crutadatos, CHARINDEX("Empresas\", crutadatos, 1) + 9, 100) Base from empresas where CNOMBREEMPRESA <> "(Predeterminada)")sql");
 }
 
 DataSet TServerMethodsSync::GetEmpresasContabilidadyBancos(const std::string& Token) {
@@ -37,8 +38,9 @@ DataSet TServerMethodsSync::GetEmpresasContabilidadyBancos(const std::string& To
 }
 
 DataSet TServerMethodsSync::GetEmpresasNomina(const std::string& Token) {
-  return ListaEmpresas(Token, "nomGenerales",
-                       R"sql(Select NombreCorto Nombre, RutaEmpresa Base, GUIDDSL from NOM10000 where RutaEmpresa <> "")sql");
+  return ListaEmpresas(
+      Token, "nomGenerales",
+      R"sql(Select NombreCorto Nombre, RutaEmpresa Base, GUIDDSL from NOM10000 where RutaEmpresa <> "")sql");
 }
 
 DataSet TServerMethodsSync::GetGUIDDSLComercialPremium(const std::string& Token) {

@@ -47,20 +47,17 @@ class TServerMethodsSync {
                        const std::string& Nombre, const std::string& CTIPOPRODUCTO);
   DataSet GetUnidadesMedidaPeso(const std::string& Token);
   DataSet GetConversionesUnidad(const std::string& Token);
-  DataSet GetCaracteristicasProducto(const std::string& Token, const std::string& IDProducto,
-                                     const std::string& Codigo, const std::string& Nombre);
+  DataSet GetCaracteristicasProducto(const std::string& Token, const std::string& IDProducto, const std::string& Codigo,
+                                     const std::string& Nombre);
   DataSet GetCaracteristicas(const std::string& Token, const std::string& Nombre);
   DataSet GetCaracteristicasValores(const std::string& Token, const std::string& pIDPADRECARACTERISTICA,
-                                    const std::string& pIDVALORCARACTERISTICA,
-                                    const std::string& pVALORCARACTERISTICA);
+                                    const std::string& pIDVALORCARACTERISTICA, const std::string& pVALORCARACTERISTICA);
 
   // Stock (queries/Existencias.cpp).
-  DataSet GetExitenciaProducto(const std::string& Token, const std::string& CIDPRODUCTO,
-                               const std::string& CIDALMACEN, const std::string& CCODIGOPRODUCTO,
-                               const std::string& ccodaltern);
-  DataSet GetExitenciaPaquete(const std::string& Token, const std::string& CIDPRODUCTO,
-                              const std::string& CIDALMACEN, const std::string& CCODIGOPRODUCTO,
-                              const std::string& ccodaltern);
+  DataSet GetExitenciaProducto(const std::string& Token, const std::string& CIDPRODUCTO, const std::string& CIDALMACEN,
+                               const std::string& CCODIGOPRODUCTO, const std::string& ccodaltern);
+  DataSet GetExitenciaPaquete(const std::string& Token, const std::string& CIDPRODUCTO, const std::string& CIDALMACEN,
+                              const std::string& CCODIGOPRODUCTO, const std::string& ccodaltern);
   DataSet GetExitenciaProductoCapa(const std::string& Token, const std::string& CIDPRODUCTO,
                                    const std::string& CIDALMACEN, const std::string& CCODIGOPRODUCTO,
                                    const std::string& CNUMEROLOTE, const std::string& CPEDIMENTO,

@@ -27,11 +27,16 @@ struct PorFamilia {
   // The family's entry; T{} for a type outside the four families.
   constexpr T De(TipoSistema tipo) const {
     switch (tipo) {
-      case TipoSistema::Adminpaq: return adminpaq;
-      case TipoSistema::Comercial: return comercial;
-      case TipoSistema::Sap: return sap;
-      case TipoSistema::ComercialPro: return comercialPro;
-      case TipoSistema::Ninguno: break;
+      case TipoSistema::Adminpaq:
+        return adminpaq;
+      case TipoSistema::Comercial:
+        return comercial;
+      case TipoSistema::Sap:
+        return sap;
+      case TipoSistema::ComercialPro:
+        return comercialPro;
+      case TipoSistema::Ninguno:
+        break;
     }
     return T{};
   }

@@ -236,8 +236,7 @@ constexpr PorFamilia<Constructor> kListadoClientes{.adminpaq = ClientesAdminpaq,
 // Suppliers have no business-name filter.
 Listado ProveedoresAdminpaq(Empresa&) {
   return {ListaSelect(kAdminpaq, kProveedores, kAdminpaq),
-          "from mgw10002" + ClasificacionesAdminpaq() + kDomicilioAdminpaq,
-          " Where mgw10002.ctipocli01 in (3,2)", "",
+          "from mgw10002" + ClasificacionesAdminpaq() + kDomicilioAdminpaq, " Where mgw10002.ctipocli01 in (3,2)", "",
           FiltrosPartes("mgw10002.cRFC", {}, "mgw10002.cidclien01", "mgw10002.CCODIGOC01")};
 }
 

@@ -53,7 +53,10 @@ const Listado kExistenciaAdminpaq{
     "where mgw10030.cIdAlmacen =  MGW10003.cIdAlmacen  and mgw10030.cidejerc01 = MGW10000.cidejerc01  and "
     "mgw10030.cIdprodu01 = mgw10005.cIdprodu01  and ctipoexi01 = 1 ",
     "",
-    {{"mgw10030.cIdprodu01", kNumero}, {"mgw10030.cIdAlmacen", kNumero}, {"mgw10005.CCODIGOP01"}, {"mgw10005.ccodaltern"}},
+    {{"mgw10030.cIdprodu01", kNumero},
+     {"mgw10030.cIdAlmacen", kNumero},
+     {"mgw10005.CCODIGOP01"},
+     {"mgw10005.ccodaltern"}},
 };
 
 const Listado kExistenciaComercial{
@@ -127,12 +130,20 @@ const std::string kSelectLotes =
 const std::string kFromLotes =
     "from admProductos inner join admCapasProducto on admCapasProducto.CIDPRODUCTO = admProductos.CIDPRODUCTO "
     "inner join admAlmacenes on admAlmacenes.CIDALMACEN = admCapasProducto.CIDALMACEN";
-const Listado kLotes{kSelectLotes, kFromLotes, "where admCapasProducto.CEXISTENCIA > 0 ", "", {
-    {"admCapasProducto.CIDCAPA", kNumero},     {"admCapasProducto.CIDCAPA", kNumero, "= 0 and 0 ="},
-    {"admProductos.CIDPRODUCTO", kNumero},     {"admAlmacenes.CIDALMACEN", kNumero},
-    {"admProductos.CCODIGOPRODUCTO"}, {"admCapasProducto.CNUMEROLOTE"},
-    {"admCapasProducto.CPEDIMENTO"},  {"admCapasProducto.CNUMEROLOTE", kTexto, "= \"\" and \"\" ="},
-}};
+const Listado kLotes{kSelectLotes,
+                     kFromLotes,
+                     "where admCapasProducto.CEXISTENCIA > 0 ",
+                     "",
+                     {
+                         {"admCapasProducto.CIDCAPA", kNumero},
+                         {"admCapasProducto.CIDCAPA", kNumero, "= 0 and 0 ="},
+                         {"admProductos.CIDPRODUCTO", kNumero},
+                         {"admAlmacenes.CIDALMACEN", kNumero},
+                         {"admProductos.CCODIGOPRODUCTO"},
+                         {"admCapasProducto.CNUMEROLOTE"},
+                         {"admCapasProducto.CPEDIMENTO"},
+                         {"admCapasProducto.CNUMEROLOTE", kTexto, "= \"\" and \"\" ="},
+                     }};
 
 // A serial number is one unit; its expiry date stands for the layer's date.
 const std::string kSelectSeries =
@@ -147,16 +158,20 @@ const std::string kSelectSeries =
 const std::string kFromSeries =
     "from admProductos inner join admNumerosSerie on admNumerosSerie.CIDPRODUCTO = admProductos.CIDPRODUCTO "
     "inner join admAlmacenes on admAlmacenes.CIDALMACEN = admNumerosSerie.CIDALMACEN";
-const Listado kSeries{kSelectSeries, kFromSeries, "where admNumerosSerie.CESTADO = 1 ", "", {
-    {"admNumerosSerie.CIDSERIE", kNumero, "= 0 and 0 ="},
-    {"admNumerosSerie.CIDSERIE", kNumero},
-    {"admProductos.CIDPRODUCTO", kNumero},
-    {"admAlmacenes.CIDALMACEN", kNumero},
-    {"admProductos.CCODIGOPRODUCTO"},
-    {"admNumerosSerie.CNUMEROLOTE"},
-    {"admNumerosSerie.CPEDIMENTO"},
-    {"admNumerosSerie.CNUMEROSERIE"},
-}};
+const Listado kSeries{kSelectSeries,
+                      kFromSeries,
+                      "where admNumerosSerie.CESTADO = 1 ",
+                      "",
+                      {
+                          {"admNumerosSerie.CIDSERIE", kNumero, "= 0 and 0 ="},
+                          {"admNumerosSerie.CIDSERIE", kNumero},
+                          {"admProductos.CIDPRODUCTO", kNumero},
+                          {"admAlmacenes.CIDALMACEN", kNumero},
+                          {"admProductos.CCODIGOPRODUCTO"},
+                          {"admNumerosSerie.CNUMEROLOTE"},
+                          {"admNumerosSerie.CPEDIMENTO"},
+                          {"admNumerosSerie.CNUMEROSERIE"},
+                      }};
 
 // Comercial Pro keeps matrix products per size and colour, with no layers,
 // lots, customs entries or serial numbers: those five filters compare the
@@ -172,17 +187,20 @@ const std::string kSelectMatriz =
     "dbo.docDocumentItem.MatrixKey1 CVALORCARACTERISTICA1, \"\" CNEMOCARACTERISTICA1, dbo.docDocumentItem.MatrixKey2 "
     "CVALORCARACTERISTICA2, \"\" CNEMOCARACTERISTICA2, \"\" CVALORCARACTERISTICA3, \"\" CNEMOCARACTERISTICA3, "
     "dbo.orgProductKardex.ProductID CIDPRODUCTO";
-const Listado kMatriz{kSelectMatriz, kFromKardex, kWhereKardex + " AND orgProduct.ProductIsMatrix=1",
-                     kAgrupaKardex + ", dbo.docDocumentItem.MatrixKey1, dbo.docDocumentItem.MatrixKey2", {
-    {"NULL", kNumero},
-    {"NULL", kNumero},
-    {"dbo.orgProductKardex.ProductID", kNumero},
-    {"dbo.orgProductKardex.DepotID", kNumero},
-    {"dbo.orgProduct.ProductKey"},
-    {"NULL"},
-    {"NULL"},
-    {"NULL"},
-}};
+const Listado kMatriz{kSelectMatriz,
+                      kFromKardex,
+                      kWhereKardex + " AND orgProduct.ProductIsMatrix=1",
+                      kAgrupaKardex + ", dbo.docDocumentItem.MatrixKey1, dbo.docDocumentItem.MatrixKey2",
+                      {
+                          {"NULL", kNumero},
+                          {"NULL", kNumero},
+                          {"dbo.orgProductKardex.ProductID", kNumero},
+                          {"dbo.orgProductKardex.DepotID", kNumero},
+                          {"dbo.orgProduct.ProductKey"},
+                          {"NULL"},
+                          {"NULL"},
+                          {"NULL"},
+                      }};
 
 // Detail products (one per combination of characteristic values) move in
 // hidden movements owned by the document's visible movement; they leave the
@@ -228,16 +246,20 @@ const std::string kAgrupaCaracteristica =
     "admCaracteristicasValores_3.CNEMOCARACTERISTICA, admProductos.CIDPRODUCTO";
 // CIDPRODUCTO, CIDALMACEN, CIDCaracteristica, the three value ids, then
 // ccodaltern and CCODIGOPRODUCTO, both on the parent's code.
-const Listado kCaracteristica{kSelectCaracteristica, kFromCaracteristica, kWhereCaracteristica, kAgrupaCaracteristica, {
-    {"admProductosDetalles.CIDPRODUCTOPADRE", kNumero},
-    {"admAlmacenes.CIDALMACEN", kNumero},
-    {"admProductosDetalles.CIDPRODUCTO", kNumero},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA1", kNumero},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA2", kNumero},
-    {"admProductosDetalles.CIDVALORCARACTERISTICA3", kNumero},
-    {"admProductos.CCODIGOPRODUCTO"},
-    {"admProductos.CCODIGOPRODUCTO"},
-}};
+const Listado kCaracteristica{kSelectCaracteristica,
+                              kFromCaracteristica,
+                              kWhereCaracteristica,
+                              kAgrupaCaracteristica,
+                              {
+                                  {"admProductosDetalles.CIDPRODUCTOPADRE", kNumero},
+                                  {"admAlmacenes.CIDALMACEN", kNumero},
+                                  {"admProductosDetalles.CIDPRODUCTO", kNumero},
+                                  {"admProductosDetalles.CIDVALORCARACTERISTICA1", kNumero},
+                                  {"admProductosDetalles.CIDVALORCARACTERISTICA2", kNumero},
+                                  {"admProductosDetalles.CIDVALORCARACTERISTICA3", kNumero},
+                                  {"admProductos.CCODIGOPRODUCTO"},
+                                  {"admProductos.CCODIGOPRODUCTO"},
+                              }};
 
 // One row per component and warehouse: how many packages that component alone
 // allows. Components that a package holds 0 of are left out, which also keeps
@@ -263,12 +285,16 @@ const std::string kAgrupaPaquete =
     "admAlmacenes.CNOMBREALMACEN, admProductos.CIDPRODUCTO, admProductos.CCODIGOPRODUCTO, "
     "admProductos.CNOMBREPRODUCTO, admComponentesPaquete.CCANTIDADPRODUCTO, admProductos_1.CIDPRODUCTO, "
     "admProductos_1.CCODIGOPRODUCTO, admProductos_1.CNOMBREPRODUCTO";
-const Listado kPaquete{kSelectPaquete, kFromPaquete, kWherePaquete, kAgrupaPaquete, {
-    {"admProductos.CIDPRODUCTO", kNumero},
-    {"admMovimientos.CIDALMACEN", kNumero},
-    {"admProductos.CCODIGOPRODUCTO"},
-    {"admProductos.ccodaltern"},
-}};
+const Listado kPaquete{kSelectPaquete,
+                       kFromPaquete,
+                       kWherePaquete,
+                       kAgrupaPaquete,
+                       {
+                           {"admProductos.CIDPRODUCTO", kNumero},
+                           {"admMovimientos.CIDALMACEN", kNumero},
+                           {"admProductos.CCODIGOPRODUCTO"},
+                           {"admProductos.ccodaltern"},
+                       }};
 
 }  // namespace
 
@@ -295,8 +321,7 @@ DataSet TServerMethodsSync::GetExitenciaProductoCapa(const std::string& Token, c
       // Both halves hold the same values under the same names (see kLotes).
       const Filtros lotes = AplicaFiltros(kLotes, valores);
       const Filtros series = AplicaFiltros(kSeries, valores);
-      return EjecutaConsulta(empresa_, TextoListado(kLotes, lotes) + " Union " + TextoListado(kSeries, series),
-                             lotes);
+      return EjecutaConsulta(empresa_, TextoListado(kLotes, lotes) + " Union " + TextoListado(kSeries, series), lotes);
     }
     case TipoSistema::ComercialPro:
       return EjecutaListado(empresa_, kMatriz, valores);

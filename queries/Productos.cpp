@@ -166,43 +166,45 @@ const Listado kProductosComercialPro{
 };
 
 constexpr PorFamilia<const Listado*> kProductos{.adminpaq = &kProductosAdminpaq,
-                                               .comercial = &kProductosComercial,
-                                               .sap = &kProductosSap,
-                                               .comercialPro = &kProductosComercialPro};
+                                                .comercial = &kProductosComercial,
+                                                .sap = &kProductosSap,
+                                                .comercialPro = &kProductosComercialPro};
 
 // Row 0 is the root of the characteristics, not one of them.
-const Listado kCaracteristicas{
-    "SELECT * ", "FROM admCaracteristicas ", " Where CIDPADRECARACTERISTICA <> 0", "",
-    {{"admCaracteristicas.CNOMBRECARACTERISTICA"}}};
+const Listado kCaracteristicas{"SELECT * ",
+                               "FROM admCaracteristicas ",
+                               " Where CIDPADRECARACTERISTICA <> 0",
+                               "",
+                               {{"admCaracteristicas.CNOMBRECARACTERISTICA"}}};
 
 // Inner joins throughout: a product is listed only with all three
 // characteristics, once per combination of their values.
 const Listado kCaracteristicasProducto{
-  "SELECT admProductos.CIDPRODUCTO, admCaracteristicas_1.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA1, "
-  "admCaracteristicas_2.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA2, "
-  "admCaracteristicas_3.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA3, "
-  "admCaracteristicasValores_1.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA1, "
-  "admCaracteristicasValores_2.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA2, "
-  "admCaracteristicasValores_3.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA3, "
-  "admCaracteristicasValores_1.CVALORCARACTERISTICA AS CVALORCARACTERISTICA1, "
-  "admCaracteristicasValores_2.CVALORCARACTERISTICA AS CVALORCARACTERISTICA2, "
-  "admCaracteristicasValores_3.CVALORCARACTERISTICA AS CVALORCARACTERISTICA3, "
-  "admCaracteristicasValores_1.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA1, "
-  "admCaracteristicasValores_2.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA2, "
-  "admCaracteristicasValores_3.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA3",
-  " FROM admProductos"
-  " INNER JOIN admCaracteristicas AS admCaracteristicas_1"
-  " ON admCaracteristicas_1.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA1"
-  " INNER JOIN admCaracteristicas AS admCaracteristicas_2"
-  " ON admCaracteristicas_2.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA2"
-  " INNER JOIN admCaracteristicas AS admCaracteristicas_3"
-  " ON admCaracteristicas_3.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA3"
-  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_1"
-  " ON admCaracteristicasValores_1.CIDPADRECARACTERISTICA = admCaracteristicas_1.CIDPADRECARACTERISTICA"
-  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_2"
-  " ON admCaracteristicasValores_2.CIDPADRECARACTERISTICA = admCaracteristicas_2.CIDPADRECARACTERISTICA"
-  " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_3"
-  " ON admCaracteristicasValores_3.CIDPADRECARACTERISTICA = admCaracteristicas_3.CIDPADRECARACTERISTICA",
+    "SELECT admProductos.CIDPRODUCTO, admCaracteristicas_1.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA1, "
+    "admCaracteristicas_2.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA2, "
+    "admCaracteristicas_3.CIDPADRECARACTERISTICA AS CIDPADRECARACTERISTICA3, "
+    "admCaracteristicasValores_1.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA1, "
+    "admCaracteristicasValores_2.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA2, "
+    "admCaracteristicasValores_3.CIDVALORCARACTERISTICA AS CIDVALORCARACTERISTICA3, "
+    "admCaracteristicasValores_1.CVALORCARACTERISTICA AS CVALORCARACTERISTICA1, "
+    "admCaracteristicasValores_2.CVALORCARACTERISTICA AS CVALORCARACTERISTICA2, "
+    "admCaracteristicasValores_3.CVALORCARACTERISTICA AS CVALORCARACTERISTICA3, "
+    "admCaracteristicasValores_1.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA1, "
+    "admCaracteristicasValores_2.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA2, "
+    "admCaracteristicasValores_3.CNEMOCARACTERISTICA AS CNEMOCARACTERISTICA3",
+    " FROM admProductos"
+    " INNER JOIN admCaracteristicas AS admCaracteristicas_1"
+    " ON admCaracteristicas_1.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA1"
+    " INNER JOIN admCaracteristicas AS admCaracteristicas_2"
+    " ON admCaracteristicas_2.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA2"
+    " INNER JOIN admCaracteristicas AS admCaracteristicas_3"
+    " ON admCaracteristicas_3.CIDPADRECARACTERISTICA = admProductos.CIDPADRECARACTERISTICA3"
+    " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_1"
+    " ON admCaracteristicasValores_1.CIDPADRECARACTERISTICA = admCaracteristicas_1.CIDPADRECARACTERISTICA"
+    " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_2"
+    " ON admCaracteristicasValores_2.CIDPADRECARACTERISTICA = admCaracteristicas_2.CIDPADRECARACTERISTICA"
+    " INNER JOIN admCaracteristicasValores AS admCaracteristicasValores_3"
+    " ON admCaracteristicasValores_3.CIDPADRECARACTERISTICA = admCaracteristicas_3.CIDPADRECARACTERISTICA",
     " Where admProductos.CCONTROLEXISTENCIA in (2,3)",
     "",
     {{"admProductos.CIDPRODUCTO", kNumero}, {"admProductos.CCODIGOPRODUCTO"}, {"admProductos.CNOMBREPRODUCTO"}},

@@ -17,9 +17,9 @@ struct CasoListado {
   const char* nombre;
   std::string where;
   std::vector<std::string> valores;
-  std::string texto;           // the statement text
+  std::string texto;            // the statement text
   std::vector<db::Valor> bind;  // the values bound, in parameter order
-  std::string error;           // empty, or part of the statement's error
+  std::string error;            // empty, or part of the statement's error
 };
 
 void PrintTo(const CasoListado& c, std::ostream* os) { *os << c.nombre; }
@@ -29,7 +29,10 @@ class ArmadoListado : public ::testing::TestWithParam<CasoListado> {};
 // id (number), code (text), a column the family lacks, a text compared with LIKE.
 TEST_P(ArmadoListado, CondicionTextoYValores) {
   const CasoListado& c = GetParam();
-  const Listado listado{"select a", "from t", c.where, "order by a",
+  const Listado listado{"select a",
+                        "from t",
+                        c.where,
+                        "order by a",
                         {{"t.id", kNumero}, {"t.codigo"}, {}, {"t.nombre", TipoFiltro::Texto, "like"}}};
   const Filtros filtros = AplicaFiltros(listado, c.valores);
   EXPECT_EQ(TextoListado(listado, filtros), c.texto);
@@ -53,12 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "order by a",
                     {std::int64_t{7}, std::string("A'1"), std::string("%x%")},
                     ""},
-        CasoListado{"PrimerFiltroAbreElWhere", "", {"", "B", "", ""}, "select a from t  where t.codigo = :f1 order by a",
-                    {std::string("B")}, ""},
-        CasoListado{"NumeroDecimalConBlancos", "", {" 2.5 ", "", "", ""},
-                    "select a from t  where t.id = :f1  order by a", {2.5}, ""},
-        CasoListado{"NumeroQueNoLoEs", "", {"1 or 1=1", "", "", ""},
-                    "select a from t  where t.id = :f1  order by a", {std::string("1 or 1=1")}, "no es un número"}),
+        CasoListado{"PrimerFiltroAbreElWhere",
+                    "",
+                    {"", "B", "", ""},
+                    "select a from t  where t.codigo = :f1 order by a",
+                    {std::string("B")},
+                    ""},
+        CasoListado{"NumeroDecimalConBlancos",
+                    "",
+                    {" 2.5 ", "", "", ""},
+                    "select a from t  where t.id = :f1  order by a",
+                    {2.5},
+                    ""},
+        CasoListado{"NumeroQueNoLoEs",
+                    "",
+                    {"1 or 1=1", "", "", ""},
+                    "select a from t  where t.id = :f1  order by a",
+                    {std::string("1 or 1=1")},
+                    "no es un número"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(ArmadoListado, ValoresQueNoCorrespondenALosFiltrosSonUnFalloDelPrograma) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/Empresa.h"
-#include "documents/MovimientoDocumento.h"
+#include "documents/escritura/MovimientoDocumento.h"
 
 namespace quorvex {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/Empresa.h"
-#include "documents/EncabezadoDocumento.h"
+#include "documents/escritura/EncabezadoDocumento.h"
 
 namespace quorvex {
 

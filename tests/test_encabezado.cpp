@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Texto.h"
-#include "documents/CamposTexto.h"
+#include "documents/escritura/CamposTexto.h"
 #include "tests/BaseEmpresaPrueba.h"
 #include "tests/TextosDocumento.h"
 

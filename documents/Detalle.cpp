@@ -11,6 +11,7 @@
 #include <exception>
 #include <iterator>
 
+#include "adminpaq/DocumentosAdmin.h"
 #include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
@@ -340,16 +341,15 @@ std::int32_t AltaDocDet(const Empresa& pEmpresa, const MovimientoDocumento& pMov
         ValidaDuplicadoDetalle(pEmpresa, pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
     if (existente != 0) return existente;
   }
+  // A movement text carries no destination movement nor consolidations.
+  MovimientoDocumento movimiento = pMovimiento;
+  movimiento.pCIDMOVTODESTINO = 0;
+  movimiento.pCNUMEROCONSOLIDACIONES = 0;
   switch (pEmpresa.Tipo()) {
     case TipoSistema::Adminpaq:
-      Bitacora("AgregaDetalle: los documentos de AdminPAQ aún no están disponibles; no se agregó el movimiento");
-      return 0;
-    case TipoSistema::Comercial: {
-      MovimientoDocumento movimiento = pMovimiento;
-      movimiento.pCIDMOVTODESTINO = 0;
-      movimiento.pCNUMEROCONSOLIDACIONES = 0;
+      return AltaDetalleDocumentoAdmin(pEmpresa, movimiento);
+    case TipoSistema::Comercial:
       return AltaDetalleDocumento(pEmpresa, movimiento);
-    }
     default:
       return 0;
   }

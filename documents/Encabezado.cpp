@@ -13,6 +13,7 @@
 #include <ctime>
 #include <exception>
 
+#include "adminpaq/DocumentosAdmin.h"
 #include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
@@ -288,8 +289,7 @@ std::int32_t AltaDoc(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabe
   }
   switch (pEmpresa.Tipo()) {
     case TipoSistema::Adminpaq:
-      Bitacora("AgregaEncabezado: los documentos de AdminPAQ aún no están disponibles; no se creó el documento");
-      return 0;
+      return AltaDocumentoAdmin(pEmpresa, pEncabezado);
     case TipoSistema::Comercial:
       return AltaDocumento(pEmpresa, pEncabezado);
     default:

@@ -60,16 +60,11 @@ void AgregaClienteAdminpaq(Escritor& e, const Cliente& c) {
 
 void AgregaProductoAdminpaq(Escritor& e, const Producto& p) {
   std::vector<Campo> campos{
-      {"CIDPRODU01", p.id},
-      {"CCODIGOP01", p.codigo},
-      {"CNOMBREP01", p.nombre},
-      {"CTIPOPRO01", p.tipo},
-      {"CFECHAAL01", p.fechaAlta},
-      {"CSTATUSP01", p.estatus},
-      {"CIDUNIDA01", p.unidadBase},
-      {"CCOSTOES01", p.costo},
-      {"CIMPUESTO1", p.iva},
-      {"CCODALTERN", p.codigoAlterno},
+      {"CIDPRODU01", p.id},         {"CCODIGOP01", p.codigo},
+      {"CNOMBREP01", p.nombre},     {"CTIPOPRO01", p.tipo},
+      {"CFECHAAL01", p.fechaAlta},  {"CSTATUSP01", p.estatus},
+      {"CIDUNIDA01", p.unidadBase}, {"CCOSTOES01", p.costo},
+      {"CIMPUESTO1", p.iva},        {"CCODALTERN", p.codigoAlterno},
   };
   for (int n = 1; n <= 10; ++n) campos.push_back({kPrecios[n - 1], Precio(p, n)});
   for (std::size_t n = 0; n < p.clasificaciones.size(); ++n) campos.push_back({kValores[n], p.clasificaciones[n]});
@@ -93,6 +88,20 @@ void AgregaExistencias(Escritor& e) {
     actual[clave].entradas += f.entradas - f.salidas;
   }
   for (const auto& [clave, f] : actual) existencia(2, clave, f);
+}
+
+// Each product's company-wide cost since the company's start: the cost that
+// new movements read.
+void AgregaCostosHistoricosAdminpaq(Escritor& e) {
+  int id = 1;
+  for (const Producto& p : ProductosDemo())
+    if (p.costo != 0)
+      e.Inserta("MGW10017", {{"CIDCOSTO01", id++},
+                             {"CIDPRODU01", p.id},
+                             {"CIDALMACEN", 0},
+                             {"CFECHACO01", kFechaAlta},
+                             {"CCOSTOH", p.costo},
+                             {"CULTIMOC01", p.costo}});
 }
 
 }  // namespace
@@ -120,6 +129,13 @@ void LlenaDemoAdminpaq(Escritor& e) {
                               {"CCODIGOA01", a.codigo},
                               {"CNOMBREA01", a.nombre},
                               {"CFECHAAL01", kFechaAlta},
+                          });
+  for (const DocumentoModelo& m : DocumentosModelo())
+    e.Inserta("MGW10007", {
+                              {"CIDDOCUM01", m.id},
+                              {"CDESCRIP01", m.descripcion},
+                              {"CNATURAL01", m.naturaleza},
+                              {"CAFECTAE01", m.afectaExistencia},
                           });
   for (const Concepto& c : ConceptosDemo()) {
     const DocumentoModelo& m = Modelo(c.documentoDe);
@@ -152,6 +168,7 @@ void LlenaDemoAdminpaq(Escritor& e) {
   for (const Cliente& c : ClientesDemo()) AgregaClienteAdminpaq(e, c);
   for (const Producto& p : ProductosDemo()) AgregaProductoAdminpaq(e, p);
   AgregaExistencias(e);
+  AgregaCostosHistoricosAdminpaq(e);
 }
 
 }  // namespace quorvex::demo

@@ -1,5 +1,6 @@
 #pragma once
-// The cost history: one unit cost per product, warehouse and day.
+// The cost history of Comercial Premium: one unit cost per product, warehouse
+// and day (AdminPAQ's is read by adminpaq/CostoHistoricoAdmin.h).
 #include <cstdint>
 
 #include "core/Empresa.h"

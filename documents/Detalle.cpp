@@ -3,25 +3,28 @@
 // the movement insert of Comercial Premium with its hidden consignment
 // partner and the header's totals. Dates are bound as date values, as the
 // header's are.
+#include "documents/Detalle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iterator>
 
+#include "adminpaq/DocumentosAdmin.h"
 #include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "db/Transaccion.h"
-#include "documents/BloqueoEmpresa.h"
 #include "documents/Concepto.h"
 #include "documents/CostoHistorico.h"
-#include "documents/Detalle.h"
-#include "documents/Insercion.h"
 #include "documents/LecturasMovimiento.h"
-#include "documents/MovimientoDocumento.h"
 #include "documents/RutaSdk.h"
 #include "documents/Totales.h"
+#include "documents/escritura/BloqueoEmpresa.h"
+#include "documents/escritura/FilaMovimiento.h"
+#include "documents/escritura/Insercion.h"
+#include "documents/escritura/MovimientoDocumento.h"
 
 namespace quorvex {
 
@@ -81,88 +84,76 @@ void RedondeaImportes(MovimientoDocumento& m, const CalculoConcepto& calculo, co
   BitacoraM("pCTOTAL " + Texto(m.pCTOTAL));
 }
 
-// The values of one admMovimientos row, in the insert's column order.
-struct FilaMovimiento {
-  std::int32_t id = 0;
-  std::int32_t idDocumentoDe = 0;  // the movement kind
-  std::int32_t idProducto = 0;
-  std::int32_t idAlmacen = 0;
-  std::int32_t idUnidad = 0;
-  std::int32_t afectaExistencia = 0;
-  double costo = 0;
+// The columns of admMovimientos in the order of the movement row.
+constexpr ColumnasMovimiento kColumnasMovimiento{
+    "CIDMOVIMIENTO",
+    "CIDDOCUMENTO",
+    "CNUMEROMOVIMIENTO",
+    "CIDDOCUMENTODE",
+    "CIDPRODUCTO",
+    "CIDALMACEN",
+    "CUNIDADES",
+    "CUNIDADESNC",
+    "CUNIDADESCAPTURADAS",
+    "CIDUNIDAD",
+    "CIDUNIDADNC",
+    "CPRECIO",
+    "CPRECIOCAPTURADO",
+    "CCOSTOCAPTURADO",
+    "CCOSTOESPECIFICO",
+    "CNETO",
+    "CIMPUESTO1",
+    "CPORCENTAJEIMPUESTO1",
+    "CIMPUESTO2",
+    "CPORCENTAJEIMPUESTO2",
+    "CIMPUESTO3",
+    "CPORCENTAJEIMPUESTO3",
+    "CRETENCION1",
+    "CPORCENTAJERETENCION1",
+    "CRETENCION2",
+    "CPORCENTAJERETENCION2",
+    "CDESCUENTO1",
+    "CPORCENTAJEDESCUENTO1",
+    "CDESCUENTO2",
+    "CPORCENTAJEDESCUENTO2",
+    "CDESCUENTO3",
+    "CPORCENTAJEDESCUENTO3",
+    "CDESCUENTO4",
+    "CPORCENTAJEDESCUENTO4",
+    "CDESCUENTO5",
+    "CPORCENTAJEDESCUENTO5",
+    "CTOTAL",
+    "CPORCENTAJECOMISION",
+    "CREFERENCIA",
+    "COBSERVAMOV",
+    "CAFECTAEXISTENCIA",
+    "CAFECTADOSALDOS",
+    "CAFECTADOINVENTARIO",
+    "CFECHA",
+    "CMOVTOOCULTO",
+    "CIDMOVTOOWNER",
+    "CIDMOVTOORIGEN",
+    "CUNIDADESPENDIENTES",
+    "CUNIDADESNCPENDIENTES",
+    "CUNIDADESORIGEN",
+    "CUNIDADESNCORIGEN",
+    "CTIPOTRASPASO",
+    "CIDVALORCLASIFICACION",
+    "CTEXTOEXTRA1",
+    "CTEXTOEXTRA2",
+    "CTEXTOEXTRA3",
+    "CFECHAEXTRA",
+    "CIMPORTEEXTRA1",
+    "CIMPORTEEXTRA2",
+    "CIMPORTEEXTRA3",
+    "CIMPORTEEXTRA4",
+    "CTIMESTAMP",
+    "CGTOMOVTO",
+    "CSCMOVTO",
+    "CCOMVENTA",
+    "CIDMOVTODESTINO",
+    "CNUMEROCONSOLIDACIONES",
 };
-
-ValoresColumnas ValoresMovimiento(const MovimientoDocumento& m, const FilaMovimiento& f) {
-  return {
-      {"CIDMOVIMIENTO", Entero(f.id)},
-      {"CIDDOCUMENTO", Entero(m.pCIDDOCUMENTO)},
-      {"CNUMEROMOVIMIENTO", static_cast<double>(m.pCNUMEROMOVIMIENTO)},
-      {"CIDDOCUMENTODE", Entero(f.idDocumentoDe)},
-      {"CIDPRODUCTO", Entero(f.idProducto)},
-      {"CIDALMACEN", Entero(f.idAlmacen)},
-      {"CUNIDADES", m.pCUNIDADES},
-      {"CUNIDADESNC", m.pCUNIDADESNC},
-      {"CUNIDADESCAPTURADAS", m.pCUNIDADESCAPTURADAS},
-      {"CIDUNIDAD", Entero(f.idUnidad)},
-      {"CIDUNIDADNC", Entero(m.pCIDUNIDADNC)},
-      {"CPRECIO", m.pCPRECIO},
-      {"CPRECIOCAPTURADO", m.pCPRECIOCAPTURADO},
-      {"CCOSTOCAPTURADO", m.pCCOSTOCAPTURADO},
-      {"CCOSTOESPECIFICO", f.costo},
-      {"CNETO", m.pCNETO},
-      {"CIMPUESTO1", m.pCIMPUESTO1},
-      {"CPORCENTAJEIMPUESTO1", m.pCPORCENTAJEIMPUESTO1},
-      {"CIMPUESTO2", m.pCIMPUESTO2},
-      {"CPORCENTAJEIMPUESTO2", m.pCPORCENTAJEIMPUESTO2},
-      {"CIMPUESTO3", m.pCIMPUESTO3},
-      {"CPORCENTAJEIMPUESTO3", m.pCPORCENTAJEIMPUESTO3},
-      {"CRETENCION1", m.pCRETENCION1},
-      {"CPORCENTAJERETENCION1", m.pCPORCENTAJERETENCION1},
-      {"CRETENCION2", m.pCRETENCION2},
-      {"CPORCENTAJERETENCION2", m.pCPORCENTAJERETENCION2},
-      {"CDESCUENTO1", m.pCDESCUENTO1},
-      {"CPORCENTAJEDESCUENTO1", m.pCPORCENTAJEDESCUENTO1},
-      {"CDESCUENTO2", m.pCDESCUENTO2},
-      {"CPORCENTAJEDESCUENTO2", m.pCPORCENTAJEDESCUENTO2},
-      {"CDESCUENTO3", m.pCDESCUENTO3},
-      {"CPORCENTAJEDESCUENTO3", m.pCPORCENTAJEDESCUENTO3},
-      {"CDESCUENTO4", m.pCDESCUENTO4},
-      {"CPORCENTAJEDESCUENTO4", m.pCPORCENTAJEDESCUENTO4},
-      {"CDESCUENTO5", m.pCDESCUENTO5},
-      {"CPORCENTAJEDESCUENTO5", m.pCPORCENTAJEDESCUENTO5},
-      {"CTOTAL", m.pCTOTAL},
-      {"CPORCENTAJECOMISION", m.pCPORCENTAJECOMISION},
-      {"CREFERENCIA", m.pCREFERENCIA},
-      {"COBSERVAMOV", m.pCOBSERVAMOV},
-      {"CAFECTAEXISTENCIA", Entero(f.afectaExistencia)},
-      {"CAFECTADOSALDOS", Entero(m.pCAFECTADOSALDOS)},
-      {"CAFECTADOINVENTARIO", Entero(m.pCAFECTADOINVENTARIO)},
-      {"CFECHA", m.pCFECHA},
-      {"CMOVTOOCULTO", Entero(m.pCMOVTOOCULTO)},
-      {"CIDMOVTOOWNER", Entero(m.pCIDMOVTOOWNER)},
-      {"CIDMOVTOORIGEN", Entero(m.pCIDMOVTOORIGEN)},
-      {"CUNIDADESPENDIENTES", m.pCUNIDADESPENDIENTES},
-      {"CUNIDADESNCPENDIENTES", Entero(0)},
-      {"CUNIDADESORIGEN", m.pCUNIDADESORIGEN},
-      {"CUNIDADESNCORIGEN", m.pCUNIDADESNC},
-      {"CTIPOTRASPASO", Entero(m.pCTIPOTRASPASO)},
-      {"CIDVALORCLASIFICACION", Entero(m.pCIDVALORCLASIFICACION)},
-      {"CTEXTOEXTRA1", m.pCTEXTOEXTRA1},
-      {"CTEXTOEXTRA2", m.pCTEXTOEXTRA2},
-      {"CTEXTOEXTRA3", m.pCTEXTOEXTRA3},
-      {"CFECHAEXTRA", m.pCFECHAEXTRA},
-      {"CIMPORTEEXTRA1", m.pCIMPORTEEXTRA1},
-      {"CIMPORTEEXTRA2", m.pCIMPORTEEXTRA2},
-      {"CIMPORTEEXTRA3", m.pCIMPORTEEXTRA3},
-      {"CIMPORTEEXTRA4", m.pCIMPORTEEXTRA4},
-      {"CTIMESTAMP", std::string()},
-      {"CGTOMOVTO", m.pCGTOMOVTO},
-      {"CSCMOVTO", m.pCSCMOVTO},
-      {"CCOMVENTA", m.pCCOMVENTA},
-      {"CIDMOVTODESTINO", Entero(m.pCIDMOVTODESTINO)},
-      {"CNUMEROCONSOLIDACIONES", Entero(m.pCNUMEROCONSOLIDACIONES)},
-  };
-}
 
 // The hidden partner of consignment movement pIdDueno: the same units,
 // outside any document, entering the consignment warehouse.
@@ -259,7 +250,7 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
     BitacoraM("fGuardaMovto " + m.Almacen + m.Codigo + m.pCREFERENCIA);
 
     fila.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
-    auto insercion = PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(m, fila));
+    auto insercion = PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(m, fila, kColumnasMovimiento));
     if (!EjecutaSentencia(*insercion)) return 0;
     // In the same transaction: a header never shows totals without the
     // movement, nor a movement without its totals.
@@ -267,8 +258,8 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
     // The stock effect follows the document model, whatever kind was asked for.
     const bool mueveExistencia = documento.CAFECTAEXISTENCIA == 1 || documento.CAFECTAEXISTENCIA == 2;
     if (mueveExistencia)
-      AfectaExistenciayCosto(pEmpresa, fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA, m.pCUNIDADES,
-                             fila.costo);
+      AfectaExistenciayCosto(pEmpresa, fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA,
+                             m.pCUNIDADES, fila.costo);
     if (fila.idDocumentoDe == kConsignacion) {
       FilaMovimiento oculta = fila;
       oculta.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
@@ -276,8 +267,8 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
       oculta.idUnidad = producto.CIDUNIDADBASE;
       oculta.afectaExistencia = 1;
       // Its failure is logged and leaves the movement itself standing.
-      auto insercionOculta =
-          PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta));
+      auto insercionOculta = PreparaInsercion(
+          pEmpresa, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta, kColumnasMovimiento));
       EjecutaSentencia(*insercionOculta);
       if (mueveExistencia)
         AfectaExistenciayCosto(pEmpresa, fila.idProducto, oculta.idAlmacen, m.pCFECHA, 1, m.pCUNIDADES, fila.costo);
@@ -350,16 +341,15 @@ std::int32_t AltaDocDet(const Empresa& pEmpresa, const MovimientoDocumento& pMov
         ValidaDuplicadoDetalle(pEmpresa, pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
     if (existente != 0) return existente;
   }
+  // A movement text carries no destination movement nor consolidations.
+  MovimientoDocumento movimiento = pMovimiento;
+  movimiento.pCIDMOVTODESTINO = 0;
+  movimiento.pCNUMEROCONSOLIDACIONES = 0;
   switch (pEmpresa.Tipo()) {
     case TipoSistema::Adminpaq:
-      Bitacora("AgregaDetalle: los documentos de AdminPAQ aún no están disponibles; no se agregó el movimiento");
-      return 0;
-    case TipoSistema::Comercial: {
-      MovimientoDocumento movimiento = pMovimiento;
-      movimiento.pCIDMOVTODESTINO = 0;
-      movimiento.pCNUMEROCONSOLIDACIONES = 0;
+      return AltaDetalleDocumentoAdmin(pEmpresa, movimiento);
+    case TipoSistema::Comercial:
       return AltaDetalleDocumento(pEmpresa, movimiento);
-    }
     default:
       return 0;
   }

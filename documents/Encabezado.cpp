@@ -6,23 +6,25 @@
 // columns used to receive is read by the database server according to its
 // language settings (day and month swap, or the insert fails, on a server set
 // up another way); a date value means the same day on every server.
+#include "documents/Encabezado.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <exception>
 
+#include "adminpaq/DocumentosAdmin.h"
 #include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
 #include "db/Transaccion.h"
-#include "documents/BloqueoEmpresa.h"
-#include "documents/CamposTexto.h"
 #include "documents/Concepto.h"
-#include "documents/Encabezado.h"
-#include "documents/EncabezadoDocumento.h"
-#include "documents/Insercion.h"
 #include "documents/RutaSdk.h"
+#include "documents/escritura/BloqueoEmpresa.h"
+#include "documents/escritura/CamposTexto.h"
+#include "documents/escritura/EncabezadoDocumento.h"
+#include "documents/escritura/Insercion.h"
 
 namespace quorvex {
 
@@ -162,9 +164,8 @@ std::string UsoCfdiCliente(const Empresa& pEmpresa, std::int32_t pCliente) {
 
 // The digital-folio row of document pIdDocumento, state 1 (not stamped).
 // Throws db::Error.
-ValoresColumnas ValoresFolioDigital(const Empresa& pEmpresa, std::int32_t pIdDocumento,
-                                    const EncabezadoDocumento& e, const ConceptoDocumento& concepto,
-                                    std::int32_t pCliente) {
+ValoresColumnas ValoresFolioDigital(const Empresa& pEmpresa, std::int32_t pIdDocumento, const EncabezadoDocumento& e,
+                                    const ConceptoDocumento& concepto, std::int32_t pCliente) {
   const db::FechaHora cero = FechaCero();
   ValoresColumnas valores{
       {"ctotal", e.pCTOTAL},
@@ -288,8 +289,7 @@ std::int32_t AltaDoc(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabe
   }
   switch (pEmpresa.Tipo()) {
     case TipoSistema::Adminpaq:
-      Bitacora("AgregaEncabezado: los documentos de AdminPAQ aún no están disponibles; no se creó el documento");
-      return 0;
+      return AltaDocumentoAdmin(pEmpresa, pEncabezado);
     case TipoSistema::Comercial:
       return AltaDocumento(pEmpresa, pEncabezado);
     default:

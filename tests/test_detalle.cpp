@@ -253,7 +253,8 @@ TEST_F(Detalle, DobleSignoDePesosEnLaFecha) {
 
 TEST_F(Detalle, TokenRechazadoYSistemasSinMovimientosDevuelvenCero) {
   EXPECT_EQ(m_.AgregaDetalle("9999999992" + std::string(kBase), 0, 0, 0, 0, 0, TextoMovimiento()), 0);
-  for (int tipo : {3, 5, 1})
+  // AdminPAQ (type 1) has its own suite, on an AdminPAQ company.
+  for (int tipo : {3, 5})
     EXPECT_EQ(m_.AgregaDetalle(TokenDe(tipo, kBase), 0, 0, 0, 0, 0, TextoMovimiento()), 0) << tipo;
   EXPECT_EQ(Movimientos(), 0u);
 }

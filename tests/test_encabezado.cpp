@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Texto.h"
-#include "documents/CamposTexto.h"
+#include "documents/escritura/CamposTexto.h"
 #include "tests/BaseEmpresaPrueba.h"
 #include "tests/TextosDocumento.h"
 
@@ -204,8 +204,8 @@ TEST_F(Encabezado, UnaFechaImposibleTerminaLaLlamadaSinEscribir) {
 TEST_F(Encabezado, TokenRechazadoYSistemasSinEncabezadoDevuelvenCero) {
   EXPECT_EQ(m_.AgregaEncabezado("999999999" + std::string("2") + kBase, 0, TextoEncabezado()), 0);
   EXPECT_EQ(m_.AgregaEncabezadoValidaDuplicado("9999999992" + std::string(kBase), 0, TextoEncabezado(), true), 0);
-  for (int tipo : {3, 5, 1}) EXPECT_EQ(m_.AgregaEncabezado(TokenDe(tipo, kBase), 0, TextoEncabezado()), 0) << tipo;
-  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("AdminPAQ"), std::string::npos);  // the log says why
+  // AdminPAQ (type 1) has its own suite, on an AdminPAQ company.
+  for (int tipo : {3, 5}) EXPECT_EQ(m_.AgregaEncabezado(TokenDe(tipo, kBase), 0, TextoEncabezado()), 0) << tipo;
   EXPECT_EQ(Cuenta("admDocumentos"), 0u);
 }
 

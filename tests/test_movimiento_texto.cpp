@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Texto.h"
-#include "documents/MovimientoDocumento.h"
+#include "documents/escritura/MovimientoDocumento.h"
 
 namespace quorvex {
 namespace {

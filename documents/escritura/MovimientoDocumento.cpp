@@ -1,10 +1,10 @@
-#include "documents/MovimientoDocumento.h"
+#include "documents/escritura/MovimientoDocumento.h"
 
 #include <iterator>
 #include <vector>
 
 #include "core/Texto.h"
-#include "documents/CamposTexto.h"
+#include "documents/escritura/CamposTexto.h"
 
 namespace quorvex {
 

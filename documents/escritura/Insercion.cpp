@@ -1,4 +1,4 @@
-#include "documents/Insercion.h"
+#include "documents/escritura/Insercion.h"
 
 #include "core/Empresa.h"
 

@@ -1,4 +1,4 @@
-#include "documents/CamposTexto.h"
+#include "documents/escritura/CamposTexto.h"
 
 #include <algorithm>
 #include <charconv>

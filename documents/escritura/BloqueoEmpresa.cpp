@@ -1,4 +1,4 @@
-#include "documents/BloqueoEmpresa.h"
+#include "documents/escritura/BloqueoEmpresa.h"
 
 #include <map>
 

@@ -44,20 +44,20 @@ std::pair<int, std::string> Ok(const std::string& valor) { return {200, R"({"res
 TEST_F(Transporte, ConvierteCadaSegmentoAlTipoDeSuParametro) {
   EXPECT_EQ(Llama(Ruta("Eco/a%2Fb/-5/2.5/true/2024-05-06%2007:08:09.010")),
             Ok(R"("'a/b'|-5|2.500000|true|2024-05-06 07:08:09.010")"));
-  EXPECT_EQ(Llama(Ruta("Eco/null/null/null/null/null")), Ok(R"("''|0|0.000000|false|1970-01-01 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/null/null/null/null/null")), Ok(R"("''|0|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Suma/40/2?ignorado=1")), Ok("42"));
 }
 
 TEST_F(Transporte, LosParametrosSinSegmentoSalenDelCuerpoOSonNull) {
-  EXPECT_EQ(Llama(Ruta("Eco/x")), Ok(R"("'x'|0|0.000000|false|1970-01-01 00:00:00.000")"));
-  EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, "7"), Ok(R"("'x'|7|0.000000|false|1970-01-01 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/x")), Ok(R"("'x'|0|0.000000|false|1899-12-30 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, "7"), Ok(R"("'x'|7|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, R"({"_parameters":[7, 1.5, "true"]})"),
-            Ok(R"("'x'|7|1.500000|true|1970-01-01 00:00:00.000")"));
+            Ok(R"("'x'|7|1.500000|true|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("\"Eco\""), http::verb::post, R"({"_parameters":["y", null, 2]})"),
-            Ok(R"("'y'|0|2.000000|false|1970-01-01 00:00:00.000")"));
+            Ok(R"("'y'|0|2.000000|false|1899-12-30 00:00:00.000")"));
   // An object that is not the parameter list is the next value.
   EXPECT_EQ(Llama(Ruta("Eco"), http::verb::get, R"({"_parameters":[1],"otro":2})"),
-            Ok(R"("'{\"_parameters\":[1],\"otro\":2}'|0|0.000000|false|1970-01-01 00:00:00.000")"));
+            Ok(R"("'{\"_parameters\":[1],\"otro\":2}'|0|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Suma/1/2"), http::verb::get, " \r\n"), Ok("3"));
 }
 

@@ -48,6 +48,16 @@ TEST_F(RestDemo, AlmacenesComoObjetoTabla) {
   EXPECT_EQ(tabla["CIDALMACEN"][1].GetInt(), 2);
 }
 
+TEST_F(RestDemo, AlmacenesDeComercialProSonLosDeLaEmpresa) {
+  auto d = Pide("GetAlmacenes/1111111115proDemo");
+  const auto& tabla = d["result"][0];
+  ASSERT_TRUE(tabla.IsObject() && tabla.HasMember("CNOMBREALMACEN"));
+  const auto& nombres = tabla["CNOMBREALMACEN"];
+  ASSERT_EQ(nombres.Size(), 3u);
+  EXPECT_STREQ(nombres[0].GetString(), "Almacén General");
+  EXPECT_STREQ(tabla["CTEXTOEXTRA1"][2].GetString(), "Consignación");
+}
+
 TEST_F(RestDemo, TokenRechazadoDaNulo) {
   auto d = Pide("GetAlmacenes/9999999992adDemo");
   EXPECT_TRUE(d["result"][0].IsNull());

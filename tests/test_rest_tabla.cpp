@@ -62,6 +62,32 @@ TEST(TablaJson, DescribeCadaColumnaYDaSusValoresEnOrdenDeFilas) {
                            R"("FECHA":["2024-01-31 10:20:30.000",null],"FIRMA":[[1,255],[]],"SUMA":[null,7.25]})");
 }
 
+// A join's repeated names would be one member to a JSON reader; each column
+// keeps its own values under a name of its own, the description alike.
+TEST(TablaJson, LosNombresRepetidosSeDistinguenConSufijo) {
+  CursorPrueba cursor({{"ID", TipoDato::Entero},
+                       {"ID", TipoDato::Entero},
+                       {"NOMBRE", TipoDato::Texto},
+                       {"id", TipoDato::Entero},
+                       {"ID_1", TipoDato::Entero},
+                       {"ID", TipoDato::Entero}},
+                      {{Ent(1), Ent(2), Tex("n"), Ent(3), Ent(4), Ent(5)}});
+  const std::string json = Tabla(cursor);
+  rapidjson::Document d;
+  d.Parse(json.c_str(), json.size());
+  ASSERT_FALSE(d.HasParseError()) << json;
+  const std::vector<std::pair<std::string, int>> esperados = {
+      {"ID", 1}, {"ID_1", 2}, {"id_2", 3}, {"ID_1_1", 4}, {"ID_3", 5}};
+  ASSERT_EQ(d.MemberCount(), 7u) << json;
+  std::vector<std::string> descritos;
+  for (const auto& c : d["table"].GetArray()) descritos.emplace_back(c[0].GetString());
+  EXPECT_EQ(descritos, (std::vector<std::string>{"ID", "ID_1", "NOMBRE", "id_2", "ID_1_1", "ID_3"}));
+  for (const auto& [nombre, valor] : esperados) {
+    ASSERT_TRUE(d.HasMember(nombre.c_str())) << nombre;
+    EXPECT_EQ(d[nombre.c_str()][0].GetInt(), valor) << nombre;
+  }
+}
+
 TEST(TablaJson, SinFilasDaColumnasVacias) {
   CursorPrueba cursor({{"A", TipoDato::Texto}, {"B", TipoDato::Nulo}}, {});
   EXPECT_EQ(Tabla(cursor), R"({"table":[["A",26,0,0,0,0,0,0,true,false,0,false,false],)"

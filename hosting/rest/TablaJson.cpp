@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/Utiles.h"
 #include "hosting/rest/ArchivoTemporal.h"
 #include "hosting/rest/Json.h"
 
@@ -114,13 +115,27 @@ void EscribeValor(std::string& destino, const db::Cursor& cursor, int i, Columna
   }
 }
 
+// A name already taken (letters compared without case, as data set fields
+// are) gets the first free suffix "_1", "_2"...: JSON readers keep only one
+// of two members with the same name.
+std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::string& nombre) {
+  const auto tomado = [&](const std::string& candidato) {
+    return std::ranges::any_of(anteriores,
+                               [&](const ColumnaJson& c) { return IgualSinMayusculas(c.nombre, candidato); });
+  };
+  std::string candidato = nombre;
+  for (int n = 1; tomado(candidato); ++n) candidato = nombre + '_' + std::to_string(n);
+  return candidato;
+}
+
 class CuerpoTablaJson final : public FuenteCuerpo {
  public:
   CuerpoTablaJson(db::Cursor& cursor, std::string prefijo, std::string sufijo, std::size_t presupuesto) {
     for (const auto& c : cursor.Columnas()) {
-      columnas_.emplace_back();
-      columnas_.back().nombre = c.nombre;
-      columnas_.back().tipo = c.tipo;
+      ColumnaJson columna;
+      columna.nombre = NombreLibre(columnas_, c.nombre);
+      columna.tipo = c.tipo;
+      columnas_.push_back(std::move(columna));
     }
     LeeFilas(cursor, presupuesto);
     ArmaPiezas(std::move(prefijo), std::move(sufijo));

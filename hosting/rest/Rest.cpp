@@ -109,8 +109,9 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
   if (!prefijo) return VerboNoPermitido(peticion.verbo);
 
   std::shared_ptr<SesionRest> sesion;
+  const std::optional<std::string> id = SesionDePragma(peticion.pragma);
   try {
-    if (auto id = SesionDePragma(peticion.pragma)) {
+    if (id) {
       sesion = sesiones_.Busca(*id);
       if (!sesion) return SesionVencida();
     } else {
@@ -122,6 +123,12 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
 
   Respuesta respuesta = Llama(peticion, *prefijo, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion);
   sesiones_.Renueva(*sesion);
+  // A caller that sends its session back keeps the connection for its next
+  // call; one that does not would leave it held for nobody.
+  if (id)
+    sesiones_.RetieneConexion(*sesion);
+  else
+    sesion->SueltaConexion();
   respuesta.http.set(http::field::pragma, PragmaDeSesion(sesion->Id(), sesiones_.Caducidad()));
   return respuesta;
 }
@@ -142,7 +149,6 @@ Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view p
       std::lock_guard turno(sesion.Turno());
       TServerMethodsSync& instancia = sesion.Instancia();
       respuesta = RespuestaResultado(metodo->invoca(instancia, argumentos), presupuesto_);
-      instancia.SueltaConexion();
     }
     if (peticion.verbo == http::verb::put) respuesta.http.result(http::status::created);
     return respuesta;

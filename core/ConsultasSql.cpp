@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "core/Bitacora.h"
 #include "core/Texto.h"
 #include "db/TablaMemoria.h"
@@ -11,14 +12,8 @@ namespace quorvex {
 
 namespace {
 
-// The width of the "Error" column.
+// The width of the "Error" column, in characters.
 constexpr std::size_t kAnchoError = 255;
-
-DataSet TablaError(const std::string& mensaje) {
-  auto tabla = std::make_unique<db::TablaMemoria>(std::vector<std::string>{"Error"});
-  tabla->AgregaFila({mensaje.substr(0, kAnchoError)});
-  return std::make_unique<db::ConjuntoDatos>(std::unique_ptr<db::Cursor>(std::move(tabla)));
-}
 
 std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
 
@@ -33,10 +28,17 @@ DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, c
     for (const auto& [nombre, valor] : pFiltros.Valores()) sentencia->Asigna(nombre, valor);
     return std::make_unique<db::ConjuntoDatos>(std::move(sentencia));
   } catch (const std::exception& e) {
-    const std::string mensaje = std::string(e.what()) + " " + texto;
-    Bitacora(mensaje);
-    return TablaError(mensaje);
+    return TablaDeFallo(e.what(), texto);
   }
+}
+
+DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia) {
+  std::string mensaje(causa);
+  if (!sentencia.empty()) (mensaje += ' ') += sentencia;
+  Bitacora(mensaje);
+  auto tabla = std::make_unique<db::TablaMemoria>(std::vector<std::string>{"Error"});
+  tabla->AgregaFila({std::string(PrefijoEnCaracteres(mensaje, kAnchoError))});
+  return std::make_unique<db::ConjuntoDatos>(std::unique_ptr<db::Cursor>(std::move(tabla)));
 }
 
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia) {

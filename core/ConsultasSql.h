@@ -6,6 +6,7 @@
 // double quotes). Use from the calling session's thread only.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Empresa.h"
 #include "core/Filtros.h"
@@ -22,6 +23,10 @@ inline constexpr const char* kConsultaViva = "SELECT GETDATE()";
 // Runs a SELECT with the filters' values bound; a failure (a closed
 // connection included) is logged and answered with the one-row "Error" data set.
 DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros = Filtros());
+// The one-row "Error" data set of a failed SELECT, logged: the failure's
+// message, a blank and the statement text, cut to the column's width. For a
+// failure while the rows are read as well as one at the start.
+DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia);
 // Runs a statement without rows; false, logged, on failure.
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia);
 // Runs a prepared statement whose parameters are already bound; false, logged, on failure.

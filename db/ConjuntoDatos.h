@@ -2,6 +2,7 @@
 // A data set as methods return it: the rows of an opened statement, or of an
 // in-memory table, with whatever owns them.
 #include <memory>
+#include <string_view>
 
 #include "db/Conexion.h"
 
@@ -16,6 +17,8 @@ class ConjuntoDatos {
       : propio_(std::move(propio)), cursor_(propio_.get()) {}
 
   Cursor& Filas() { return *cursor_; }
+  // The statement's text; empty for an in-memory table.
+  std::string_view TextoSentencia() const { return sentencia_ ? std::string_view(sentencia_->Texto()) : ""; }
 
  private:
   std::unique_ptr<Sentencia> sentencia_;

@@ -201,9 +201,12 @@ void LlenaPartes(Escritor& e) {
 }
 
 void LlenaProductos(Escritor& e) {
+  // The company's own depots, of its business entity (1) as its employees:
+  // the main warehouse (type 1), a branch (2) and a consignment depot (8).
   for (const Almacen& a : AlmacenesDemo())
     e.Inserta("orgDepot", {
                               {"DepotID", a.id},
+                              {"OwnedBusinessEntityID", 1},
                               {"DepotName", a.nombre},
                               {"DepotTypeID", a.id == 3 ? 8 : a.id},
                               {"StateProvince", "Querétaro"},

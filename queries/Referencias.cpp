@@ -62,25 +62,23 @@ constexpr const char* kIdsAlmacenesSap =
     "Select WhsCode, 'Almacenes' \n"
     "from OWHS \n"
     "where WhsCode not in (select Codigo from Ids001 where Tabla = 'Almacenes')";
-// The business entity of the Comercial Pro warehouses is never assigned: the
-// listing asks for entity 0.
-constexpr int kNumeroEntidad = 0;
-const std::string kAlmacenesPro =
+// Comercial Pro keeps the depots of every business entity in one table; the
+// company's own are those of its entity, 1, as for its sales employees.
+constexpr const char* kAlmacenesPro =
     "Select DepotID CIDALMACEN, DepotID CCODIGOALMACEN, DepotName CNOMBREALMACEN, 0 CIDVALORCLASIFICACION1, "
     "0 CIDVALORCLASIFICACION2, 0 CIDVALORCLASIFICACION3, 0 CIDVALORCLASIFICACION4, 0 CIDVALORCLASIFICACION5, "
     "DepotType CTEXTOEXTRA1, StateProvince CTEXTOEXTRA2, City CTEXTOEXTRA3"
     " FROM vwLBSDepotList "
-    "WHERE OwnedBusinessEntityID = " +
-    std::to_string(kNumeroEntidad);
+    "WHERE OwnedBusinessEntityID=1";
 
 constexpr PorFamilia<const char*> kAgentes{.adminpaq = kAgentesAdminpaq,
                                            .comercial = kAgentesComercial,
                                            .sap = kAgentesSap,
                                            .comercialPro = kAgentesPro};
-const PorFamilia<const char*> kAlmacenes{.adminpaq = kAlmacenesAdminpaq,
-                                         .comercial = kAlmacenesComercial,
-                                         .sap = kAlmacenesSap,
-                                         .comercialPro = kAlmacenesPro.c_str()};
+constexpr PorFamilia<const char*> kAlmacenes{.adminpaq = kAlmacenesAdminpaq,
+                                             .comercial = kAlmacenesComercial,
+                                             .sap = kAlmacenesSap,
+                                             .comercialPro = kAlmacenesPro};
 
 // The highest folio already used by a concept and series.
 constexpr const char* kUltimoFolio =

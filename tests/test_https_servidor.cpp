@@ -101,7 +101,6 @@ TEST_F(ServidorEnMarcha, LosRechazosDelTransporteSonError500) {
               "parameters or change method definition.");
   EsperaError(Get(kRuta + "GetSiguienteFolio/" + kTokenValido + "/abc/A"),
               "Cannot convert JSON value abc input into Integer");
-  EsperaError(Get(kRuta + "ValidaIP/" + kTokenValido + "/%2"), R"(Invalid URL encoding in path segment \"%2\".)");
   EsperaError(Cliente().Pide(http::verb::post, kRuta + "%22ValidaIP%22/" + kTokenValido, "{x"),
               "Message content is not a valid JSON value.");
   EsperaError(Get("/datasnap/rest/Otra/DameToken"), "Server class Otra not found.");
@@ -190,8 +189,42 @@ TEST_F(ServidorEnMarcha, HeadDaLosEncabezadosSinCuerpoYLaConexionSigue) {
   EXPECT_EQ(r[http::field::content_length], std::to_string(pagina.size()));
   c.Envia({http::verb::head, kRuta + "DameToken", 11});
   r = c.Recibe(true);
-  EXPECT_EQ(r.result_int(), 500u);
+  EXPECT_EQ(r.result_int(), 405u);
+  EXPECT_EQ(r[http::field::allow], "GET, POST, PUT, DELETE");
   EXPECT_EQ(r[http::field::content_length], std::to_string(error.size()));
+  EsperaResultado(c.Get(kRuta + "DameToken"), R"("111111111")");
+}
+
+// Requests the transport cannot serve as asked get the status that says why,
+// and the kept-alive connection goes on.
+TEST_F(ServidorEnMarcha, LasPeticionesIlegiblesTienenSuCodigoYLaConexionSigue) {
+  std::string anidado(35000, '[');
+  anidado += std::string(35000, ']');
+  const struct {
+    http::verb verbo;
+    std::string objetivo, cuerpo;
+    unsigned estado;
+    std::string mensaje;
+  } casos[] = {
+      {http::verb::patch, kRuta + "DameToken", "", 405, "Unsupported request method PATCH."},
+      {http::verb::options, kRuta + "DameToken", "", 405, "Unsupported request method OPTIONS."},
+      {http::verb::get, kRuta + "ValidaIP/" + kTokenValido + "/%2", "", 400,
+       R"(Invalid URL encoding in path segment "%2".)"},
+      {http::verb::post, kRuta + "%22ValidaIP%22", anidado, 400,
+       "El contenido anida arreglos u objetos a más de 64 niveles"},
+  };
+  auto& c = Cliente();
+  for (const auto& caso : casos) {
+    const RespuestaHttp r = c.Pide(caso.verbo, caso.objetivo, caso.cuerpo);
+    EXPECT_EQ(r.result_int(), caso.estado) << caso.objetivo;
+    rapidjson::Document d;
+    d.Parse(r.body().c_str());
+    ASSERT_TRUE(d.IsObject() && d.HasMember("error")) << r.body();
+    EXPECT_EQ(d["error"].GetString(), caso.mensaje);
+    if (caso.estado == 405) {
+      EXPECT_EQ(r[http::field::allow], "GET, POST, PUT, DELETE");
+    }
+  }
   EsperaResultado(c.Get(kRuta + "DameToken"), R"("111111111")");
 }
 
@@ -242,6 +275,16 @@ TEST_F(ServidorEnMarcha, LosExcesosSeContestanConErrorYElServidorSigue) {
       {"POST " + kRuta + "%22DameToken%22 HTTP/1.1\r\nHost: x\r\nContent-Length: 16777217\r\n\r\n", 413,
        "El cuerpo de la petición excede el límite de 16777216 bytes"},
       {"GET /datasnap HTTP/1.1\r\nContent-Length: x\r\n\r\n", 400, ""},
+      // A coding the server does not decode leaves the body's end unknown.
+      {"POST " + kRuta + "%22DameToken%22 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nxyz", 501,
+       "Codificación de transferencia no admitida: gzip"},
+      {"POST " + kRuta + "%22DameToken%22 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+       501, "Codificación de transferencia no admitida: gzip, chunked"},
+      {"POST " + kRuta +
+           "%22DameToken%22 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n"
+           "X-Relleno: " +
+           std::string(20000, 'c') + "\r\n\r\n",
+       431, "Los campos finales de la petición exceden el límite de 8192 bytes"},
   };
   for (const auto& caso : casos) {
     ClienteHttps cliente(contexto_, puerto_);

@@ -46,7 +46,9 @@ constexpr const char* kPro = R"sql(
   insert into orgContact (ContactID, ContactName) values (7, 'Vendedora'), (8, 'Almacenista'), (9, 'Ajeno');
   insert into orgEmployee (ContactID, OwnedBusinessEntityID, EmployeeNumber, SalesPosition) values
     (7, 1, 'E7', 1), (8, 1, 'E8', 0), (9, 2, 'E9', 1);
-  insert into orgDepot (DepotID, OwnedBusinessEntityID, DepotName) values (1, 1, 'Matriz');
+  insert into orgDepot (DepotID, OwnedBusinessEntityID, DepotName, City) values
+    (1, 1, 'Matriz', 'León'), (2, 2, 'De otra entidad', 'Celaya'), (3, 1, 'Sucursal', 'Silao');
+  insert into engDepotType (DepotTypeID, DepotType) values (1, 'Almacén');
   insert into vwLBSModuleDocumentTypeName (ModuleID, DocumentTypeID, ModuleName, DocRecipient) values
     (155, 1, 'Ventas', 1), (155, 2, 'Ventas', 2), (155, 3, 'Ventas', 3), (156, 1, 'Compras', 2);
 )sql";
@@ -114,6 +116,13 @@ TEST_F(Referencias, AlmacenesColumnasPorSistema) {
   }
   EXPECT_EQ(Filas(m_.GetAlmacenes(TokenDe(1, "ap"))),
             (std::vector<Textos>{{"1", "ALM1", "Almacén 1", "0", "0", "0", "0", "0", "", "", ""}}));
+}
+
+// The depot table holds every business entity's; the company's are those of entity 1.
+TEST_F(Referencias, AlmacenesDeComercialProSonLosDeLaEmpresa) {
+  EXPECT_EQ(Filas(m_.GetAlmacenes(TokenDe(5, "pro"))),
+            (std::vector<Textos>{{"1", "1", "Matriz", "0", "0", "0", "0", "0", "Almacén", "", "León"},
+                                 {"3", "3", "Sucursal", "0", "0", "0", "0", "0", "Almacén", "", "Silao"}}));
 }
 
 TEST_F(Referencias, AlmacenesDeSapSeNumeranUnaSolaVez) {

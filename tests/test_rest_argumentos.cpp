@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConversion{"true", T::Texto, std::string("true")}, CasoConversion{"12", T::Texto, std::string("12")},
         CasoConversion{"null", T::Texto, std::string()}, CasoConversion{"null", T::Entero, std::int32_t{0}},
         CasoConversion{"null", T::Doble, 0.0}, CasoConversion{"null", T::Booleano, false},
-        CasoConversion{"null", T::FechaHora, db::FechaHora{}}, CasoConversion{"42", T::Entero, std::int32_t{42}},
+        CasoConversion{"null", T::FechaHora, Fecha(1899, 12, 30)}, CasoConversion{"42", T::Entero, std::int32_t{42}},
         CasoConversion{"-7", T::Entero, std::int32_t{-7}},
         CasoConversion{"2147483647", T::Entero, std::int32_t{2147483647}},
         CasoConversion{"-2147483648", T::Entero, std::int32_t{-2147483647 - 1}},
@@ -129,10 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoJson{R"("x/y")", T::Texto, std::string("x/y")},
                       // In a body "null" as a string is text; only JSON null is the null argument.
                       CasoJson{R"("null")", T::Texto, std::string("null")}, CasoJson{"null", T::Texto, std::string()},
-                      CasoJson{"null", T::Entero, std::int32_t{0}}, CasoJson{"17", T::Entero, std::int32_t{17}},
-                      CasoJson{R"("17")", T::Entero, std::int32_t{17}}, CasoJson{"true", T::Entero, std::int32_t{1}},
-                      CasoJson{"2.5", T::Doble, 2.5}, CasoJson{"2", T::Doble, 2.0},
-                      CasoJson{"false", T::Booleano, false}, CasoJson{"12", T::Texto, std::string("12")},
+                      CasoJson{"null", T::Entero, std::int32_t{0}}, CasoJson{"null", T::FechaHora, Fecha(1899, 12, 30)},
+                      CasoJson{"17", T::Entero, std::int32_t{17}}, CasoJson{R"("17")", T::Entero, std::int32_t{17}},
+                      CasoJson{"true", T::Entero, std::int32_t{1}}, CasoJson{"2.5", T::Doble, 2.5},
+                      CasoJson{"2", T::Doble, 2.0}, CasoJson{"false", T::Booleano, false},
+                      CasoJson{"12", T::Texto, std::string("12")},
                       CasoJson{R"({"a":[1,"b"]})", T::Texto, std::string(R"({"a":[1,"b"]})")},
                       CasoJson{R"("2024-03-01T08:09:10")", T::FechaHora, Fecha(2024, 3, 1, 8, 9, 10)}));
 

@@ -48,6 +48,16 @@ TEST_F(RestDemo, AlmacenesComoObjetoTabla) {
   EXPECT_EQ(tabla["CIDALMACEN"][1].GetInt(), 2);
 }
 
+TEST_F(RestDemo, AlmacenesDeComercialProSonLosDeLaEmpresa) {
+  auto d = Pide("GetAlmacenes/1111111115proDemo");
+  const auto& tabla = d["result"][0];
+  ASSERT_TRUE(tabla.IsObject() && tabla.HasMember("CNOMBREALMACEN"));
+  const auto& nombres = tabla["CNOMBREALMACEN"];
+  ASSERT_EQ(nombres.Size(), 3u);
+  EXPECT_STREQ(nombres[0].GetString(), "Almacén General");
+  EXPECT_STREQ(tabla["CTEXTOEXTRA1"][2].GetString(), "Consignación");
+}
+
 TEST_F(RestDemo, TokenRechazadoDaNulo) {
   auto d = Pide("GetAlmacenes/9999999992adDemo");
   EXPECT_TRUE(d["result"][0].IsNull());
@@ -63,11 +73,25 @@ TEST_F(RestDemo, FiltroPorCodigoYConComilla) {
   EXPECT_EQ(conComilla["result"][0]["idproducto"].Size(), 0u);
 }
 
+// A statement that fails at the start or only on its second row: abs() of
+// the smallest integer overflows.
 TEST_F(RestDemo, ConsultaLibreConErrorDaLaTablaError) {
-  auto d = Pide("DameConsultaSQL/1111111112adDemo/select%20x%20from%20nada/null");
-  const auto& tabla = d["result"][0];
-  ASSERT_TRUE(tabla.HasMember("Error"));
-  EXPECT_NE(std::string(tabla["Error"][0].GetString()).find("nada"), std::string::npos);
+  const struct {
+    std::string sql, causa;
+  } casos[] = {
+      {"select%20x%20from%20nada", "nada"},
+      {"select%20abs(x)%20as%20a%20from%20(select%201%20as%20x%20union%20all%20select%20-9223372036854775807-1)",
+       "overflow"},
+  };
+  for (const auto& c : casos) {
+    auto d = Pide("DameConsultaSQL/1111111112adDemo/" + c.sql + "/null");
+    ASSERT_TRUE(d.IsObject() && d.HasMember("result")) << c.sql;
+    const auto& tabla = d["result"][0];
+    ASSERT_TRUE(tabla.IsObject() && tabla.HasMember("Error")) << c.sql;
+    EXPECT_EQ(tabla.MemberCount(), 2u);
+    ASSERT_EQ(tabla["Error"].Size(), 1u);
+    EXPECT_NE(std::string(tabla["Error"][0].GetString()).find(c.causa), std::string::npos) << c.sql;
+  }
 }
 
 TEST_F(RestDemo, EmpresasDeLaFamiliaComercial) {

@@ -13,7 +13,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "base/Utf8.h"
 #include "db/ConjuntoDatos.h"
 #include "db/TablaMemoria.h"
 #include "hosting/rest/Json.h"
@@ -62,6 +64,32 @@ TEST(TablaJson, DescribeCadaColumnaYDaSusValoresEnOrdenDeFilas) {
                            R"("FECHA":["2024-01-31 10:20:30.000",null],"FIRMA":[[1,255],[]],"SUMA":[null,7.25]})");
 }
 
+// A join's repeated names would be one member to a JSON reader; each column
+// keeps its own values under a name of its own, the description alike.
+TEST(TablaJson, LosNombresRepetidosSeDistinguenConSufijo) {
+  CursorPrueba cursor({{"ID", TipoDato::Entero},
+                       {"ID", TipoDato::Entero},
+                       {"NOMBRE", TipoDato::Texto},
+                       {"id", TipoDato::Entero},
+                       {"ID_1", TipoDato::Entero},
+                       {"ID", TipoDato::Entero}},
+                      {{Ent(1), Ent(2), Tex("n"), Ent(3), Ent(4), Ent(5)}});
+  const std::string json = Tabla(cursor);
+  rapidjson::Document d;
+  d.Parse(json.c_str(), json.size());
+  ASSERT_FALSE(d.HasParseError()) << json;
+  const std::vector<std::pair<std::string, int>> esperados = {
+      {"ID", 1}, {"ID_1", 2}, {"id_2", 3}, {"ID_1_1", 4}, {"ID_3", 5}};
+  ASSERT_EQ(d.MemberCount(), 7u) << json;
+  std::vector<std::string> descritos;
+  for (const auto& c : d["table"].GetArray()) descritos.emplace_back(c[0].GetString());
+  EXPECT_EQ(descritos, (std::vector<std::string>{"ID", "ID_1", "NOMBRE", "id_2", "ID_1_1", "ID_3"}));
+  for (const auto& [nombre, valor] : esperados) {
+    ASSERT_TRUE(d.HasMember(nombre.c_str())) << nombre;
+    EXPECT_EQ(d[nombre.c_str()][0].GetInt(), valor) << nombre;
+  }
+}
+
 TEST(TablaJson, SinFilasDaColumnasVacias) {
   CursorPrueba cursor({{"A", TipoDato::Texto}, {"B", TipoDato::Nulo}}, {});
   EXPECT_EQ(Tabla(cursor), R"({"table":[["A",26,0,0,0,0,0,0,true,false,0,false,false],)"
@@ -77,6 +105,55 @@ TEST(TablaJson, EscapaNombresYTextos) {
   ASSERT_FALSE(d.HasParseError()) << json;
   EXPECT_STREQ(d["table"][0][0].GetString(), "CLAVE \"X\"");
   EXPECT_EQ(std::string(d["CLAVE \"X\""][0].GetString()), raro);
+}
+
+std::string TextoJson(std::string_view texto) {
+  std::string json;
+  AgregaTextoJson(json, texto);
+  return json;
+}
+
+// Each ill-formed sequence (its longest start of a well-formed one) becomes
+// one U+FFFD; well-formed UTF-8 and what follows a NUL are kept.
+TEST(TextoJson, SoloSaleUtf8ValidoYNadaSePierdeTrasUnNul) {
+  using namespace std::string_literals;
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const struct {
+    std::string texto, json;
+  } casos[] = {
+      {"Añil € 𝄞", R"("Añil € 𝄞")"},
+      {"a\0b"s, R"("a\u0000b")"},
+      {"Almac\xE9n", R"("Almac)" + r + R"(n")"},  // Latin-1
+      {"\x80\xBF", "\"" + r + r + "\""},          // lone continuation bytes
+      {"fin \xE2\x82", R"("fin )" + r + "\""},    // cut inside a character
+      {"\xE2\x82x\xF0\x9F\x98", "\"" + r + "x" + r + "\""},
+      {"\xC0\xAF", "\"" + r + r + "\""},                  // overlong
+      {"\xED\xA0\x80", "\"" + r + r + r + "\""},          // surrogate
+      {"\xF4\x90\x80\x80", "\"" + r + r + r + r + "\""},  // beyond U+10FFFF
+      {"\xF5\xFF\"", "\"" + r + r + "\\\"\""},
+  };
+  for (const auto& c : casos) {
+    const std::string json = TextoJson(c.texto);
+    EXPECT_EQ(json, c.json);
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseValidateEncodingFlag>(json.c_str(), json.size());
+    EXPECT_FALSE(d.HasParseError()) << json;
+  }
+}
+
+TEST(TextoJson, ElPrefijoEnCaracteresNoPartePalabras) {
+  EXPECT_EQ(PrefijoEnCaracteres("ñandú", 2), "ña");
+  EXPECT_EQ(PrefijoEnCaracteres("ñandú", 5), "ñandú");
+  EXPECT_EQ(PrefijoEnCaracteres("ñandú", 9), "ñandú");
+  EXPECT_EQ(PrefijoEnCaracteres("a\xE9\xE2\x82z", 3), "a\xE9\xE2\x82");
+  EXPECT_EQ(PrefijoEnCaracteres("𝄞x", 1), "𝄞");
+}
+
+TEST(TablaJson, NombresYValoresSalenComoUtf8Valido) {
+  CursorPrueba cursor({{"A\xF1O", TipoDato::Texto}}, {{Tex("caf\xE9")}, {Tex(std::string("a\0b", 3))}});
+  EXPECT_EQ(Tabla(cursor),
+            "{\"table\":[[\"A\xEF\xBF\xBDO\",26,0,0,0,4,4,0,true,false,0,false,false]],"
+            "\"A\xEF\xBF\xBDO\":[\"caf\xEF\xBF\xBD\",\"a\\u0000b\"]}");
 }
 
 TEST(TablaJson, ValoresNoFinitosSonNull) {

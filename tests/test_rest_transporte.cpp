@@ -44,20 +44,20 @@ std::pair<int, std::string> Ok(const std::string& valor) { return {200, R"({"res
 TEST_F(Transporte, ConvierteCadaSegmentoAlTipoDeSuParametro) {
   EXPECT_EQ(Llama(Ruta("Eco/a%2Fb/-5/2.5/true/2024-05-06%2007:08:09.010")),
             Ok(R"("'a/b'|-5|2.500000|true|2024-05-06 07:08:09.010")"));
-  EXPECT_EQ(Llama(Ruta("Eco/null/null/null/null/null")), Ok(R"("''|0|0.000000|false|1970-01-01 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/null/null/null/null/null")), Ok(R"("''|0|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Suma/40/2?ignorado=1")), Ok("42"));
 }
 
 TEST_F(Transporte, LosParametrosSinSegmentoSalenDelCuerpoOSonNull) {
-  EXPECT_EQ(Llama(Ruta("Eco/x")), Ok(R"("'x'|0|0.000000|false|1970-01-01 00:00:00.000")"));
-  EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, "7"), Ok(R"("'x'|7|0.000000|false|1970-01-01 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/x")), Ok(R"("'x'|0|0.000000|false|1899-12-30 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, "7"), Ok(R"("'x'|7|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Eco/x"), http::verb::get, R"({"_parameters":[7, 1.5, "true"]})"),
-            Ok(R"("'x'|7|1.500000|true|1970-01-01 00:00:00.000")"));
+            Ok(R"("'x'|7|1.500000|true|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("\"Eco\""), http::verb::post, R"({"_parameters":["y", null, 2]})"),
-            Ok(R"("'y'|0|2.000000|false|1970-01-01 00:00:00.000")"));
+            Ok(R"("'y'|0|2.000000|false|1899-12-30 00:00:00.000")"));
   // An object that is not the parameter list is the next value.
   EXPECT_EQ(Llama(Ruta("Eco"), http::verb::get, R"({"_parameters":[1],"otro":2})"),
-            Ok(R"("'{\"_parameters\":[1],\"otro\":2}'|0|0.000000|false|1970-01-01 00:00:00.000")"));
+            Ok(R"("'{\"_parameters\":[1],\"otro\":2}'|0|0.000000|false|1899-12-30 00:00:00.000")"));
   EXPECT_EQ(Llama(Ruta("Suma/1/2"), http::verb::get, " \r\n"), Ok("3"));
 }
 
@@ -75,13 +75,42 @@ TEST_F(Transporte, RechazaLoQueNoPuedeConvertirOContar) {
   EXPECT_EQ(Llama(Ruta("Suma/1"), http::verb::get, "{no es json"),
             rechazo("Message content is not a valid JSON value."));
   EXPECT_EQ(Llama(Ruta("Suma/1"), http::verb::get, "2 3"), rechazo("Message content is not a valid JSON value."));
-  EXPECT_EQ(Llama(Ruta("Suma/1/%G1")), rechazo("Invalid URL encoding in path segment \\\"%G1\\\"."));
+  EXPECT_EQ(Llama(Ruta("Suma/1/%G1")), std::pair(400, Error("Invalid URL encoding in path segment \\\"%G1\\\".")));
   EXPECT_EQ(Llama("/datasnap/rest/TServerMethodsSync"),
             rechazo("Invalid request format. /className/methodName and eventual parameters expected."));
   EXPECT_EQ(Llama("/datasnap/rest/TServerMethods1/Suma/1/2"), rechazo("Server class TServerMethods1 not found."));
   EXPECT_EQ(Llama(Ruta("NoExiste")), rechazo("Server method NoExiste not found."));
   EXPECT_EQ(Llama(Ruta("Pendiente/t")), rechazo("El método Pendiente aún no está disponible"));
   EXPECT_EQ(gLlamadas, 0);
+}
+
+// Nesting as deep as a 70 KB body allows; reading or writing it back by
+// recursion overflows the stack.
+TEST_F(Transporte, UnCuerpoAnidadoDeMasSeRechazaCon400) {
+  const auto anida = [](const std::string& abre, const std::string& cierra, std::size_t niveles) {
+    std::string cuerpo;
+    for (std::size_t i = 0; i < niveles; ++i) cuerpo += abre;
+    cuerpo += "1";
+    for (std::size_t i = 0; i < niveles; ++i) cuerpo += cierra;
+    return cuerpo;
+  };
+  const std::pair<int, std::string> rechazo{400, Error("El contenido anida arreglos u objetos a más de 64 niveles")};
+  for (const std::string& cuerpo : {anida("[", "]", 35000), anida(R"({"a":)", "}", 14000), std::string(70000, '['),
+                                    anida("[", "]", 65), R"({"_parameters":)" + anida("[", "]", 64) + "}"})
+    EXPECT_EQ(Llama(Ruta("Eco"), http::verb::get, cuerpo), rechazo) << cuerpo.substr(0, 80);
+  EXPECT_EQ(Llama(Ruta("Eco"), http::verb::get, anida("[", "]", 64)),
+            Ok(R"("')" + anida("[", "]", 64) + R"('|0|0.000000|false|1899-12-30 00:00:00.000")"));
+  EXPECT_EQ(gLlamadas, 1);
+}
+
+// Echoed arguments and paths reach the answer UTF-8 and whole past a NUL.
+TEST_F(Transporte, LoQueSeEcoaSaleUtf8ValidoYCompleto) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(Llama(Ruta("Eco/a%00b%E9c")),
+            Ok(R"("'a\u0000b)" + fffd + R"(c'|0|0.000000|false|1899-12-30 00:00:00.000")"));
+  EXPECT_EQ(Llama(Ruta("Suma/1/x%00y%C3")),
+            std::pair(500, Error(R"(Cannot convert JSON value x\u0000y)" + fffd + " input into Integer")));
+  EXPECT_EQ(Llama("/datasnap/x\xE9").second, Error("Resource not found: /datasnap/x" + fffd));
 }
 
 TEST_F(Transporte, ElVerboPoneSuPrefijoSalvoConElMetodoEntreComillas) {
@@ -92,12 +121,28 @@ TEST_F(Transporte, ElVerboPoneSuPrefijoSalvoConElMetodoEntreComillas) {
   EXPECT_EQ(Llama(Ruta("%22Suma%22/1/2"), http::verb::put), std::pair(201, std::string(R"({"result":[3]})")));
   EXPECT_EQ(Llama(Ruta("\"Suma\"/1/2"), http::verb::delete_), Ok("3"));
   EXPECT_EQ(Llama(Ruta("\"Suma\"/1/2")), Ok("3"));
-  EXPECT_EQ(Llama(Ruta("\"Suma\"/1/2"), http::verb::patch), std::pair(500, Error("Unsupported request method PATCH.")));
+}
+
+TEST_F(Transporte, OtrosVerbosSon405SinSesionNiLlamada) {
+  for (const auto verbo : {http::verb::patch, http::verb::head, http::verb::options}) {
+    Respuesta r = Pide(Ruta("\"Eco\"/x"), verbo);
+    EXPECT_EQ(r.http.result(), http::status::method_not_allowed);
+    EXPECT_EQ(r.http[http::field::allow], "GET, POST, PUT, DELETE");
+    EXPECT_EQ(r.http.body(), Error("Unsupported request method " + std::string(http::to_string(verbo)) + "."));
+  }
+  EXPECT_EQ(gLlamadas, 0);
+  EXPECT_EQ(sesiones_.Cantidad(), 0u);
 }
 
 TEST_F(Transporte, UnaExcepcionDelMetodoEsError500ConSuMensaje) {
   EXPECT_EQ(Llama(Ruta("Falla")), std::pair(500, Error("Violación de llave en admDocumentos")));
-  EXPECT_EQ(Llama(Ruta("TablaRota")), std::pair(500, Error("fallo de lectura en la fila 1")));
+}
+
+// Nothing is sent before the last row is read, so a failure on the second row
+// is answered like one at the start.
+TEST_F(Transporte, UnaTablaQueFallaTrasSuPrimeraFilaDaLaTablaError) {
+  EXPECT_EQ(Llama(Ruta("TablaRota")), Ok(R"({"table":[["Error",26,0,0,0,29,29,0,true,false,0,false,false]],)"
+                                         R"("Error":["fallo de lectura en la fila 1"]})"));
 }
 
 TEST_F(Transporte, UnConjuntoDeDatosSeEnviaComoTabla) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,17 @@ TEST_F(ServiciosSql, UnaConsultaErroneaDaLaTablaError) {
   EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("ningunatabla"), std::string::npos) << "the failure is logged";
 }
 
-TEST_F(ServiciosSql, ElMensajeDeErrorSeCortaA255) {
-  const std::string larga = "select " + std::string(400, 'x') + " from nada";
-  const auto filas = Filas(m_.DameConsultaSQL(token_, larga, ""));
-  ASSERT_EQ(filas.size(), 1u);
-  EXPECT_EQ(filas[0][0].size(), 255u);
+// 255 characters, not bytes: a cut inside a two-byte "ñ" would leave a lone lead byte.
+TEST_F(ServiciosSql, ElMensajeDeErrorSeCortaA255Caracteres) {
+  std::string enes;
+  for (int i = 0; i < 400; ++i) enes += "ñ";
+  for (const std::string& relleno : {std::string(400, 'x'), "x" + enes, "xx" + enes}) {
+    const auto filas = Filas(m_.DameConsultaSQL(token_, "select " + relleno + " from nada", ""));
+    ASSERT_EQ(filas.size(), 1u);
+    const std::string& texto = filas[0][0];
+    EXPECT_EQ(std::count_if(texto.begin(), texto.end(), [](char b) { return (b & 0xC0) != 0x80; }), 255);
+    EXPECT_EQ(std::count(texto.begin(), texto.end(), '\xC3'), std::count(texto.begin(), texto.end(), '\xB1'));
+  }
 }
 
 TEST_F(ServiciosSql, UnaSentenciaSinFilasSeEjecutaPeroDaError) {

@@ -52,6 +52,19 @@ Respuesta Responde(const http::request<http::string_body>& peticion, const std::
   }
 }
 
+// Only "chunked" is decoded; a body in any other coding cannot be read, nor
+// told apart from the next request.
+bool CodificacionAdmitida(const http::request<http::string_body>& peticion) {
+  std::size_t codificaciones = 0;
+  bool soloTrozos = true;
+  for (auto [it, fin] = peticion.equal_range(http::field::transfer_encoding); it != fin; ++it)
+    for (const auto& codificacion : http::token_list(it->value())) {
+      ++codificaciones;
+      soloTrozos = soloTrozos && beast::iequals(codificacion, "chunked");
+    }
+  return codificaciones == 0 || (codificaciones == 1 && soloTrozos);
+}
+
 std::string DireccionRemota(const net::ip::tcp::socket& socket) {
   beast::error_code error;
   const auto extremo = socket.remote_endpoint(error);
@@ -61,7 +74,7 @@ std::string DireccionRemota(const net::ip::tcp::socket& socket) {
 }  // namespace
 
 ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno)
-    : flujo_(beast::tcp_stream(std::move(socket)), tls), entorno_(entorno) {
+    : flujo_(beast::tcp_stream(std::move(socket)), tls), entorno_(entorno), buffer_(entorno.limiteEncabezado) {
   remota_ = DireccionRemota(beast::get_lowest_layer(flujo_).socket());
 }
 
@@ -92,12 +105,22 @@ void ConexionHttps::AlLeer(beast::error_code error) {
   if (error == http::error::body_limit)
     return RespondeError(http::status::payload_too_large, "El cuerpo de la petición excede el límite de " +
                                                               std::to_string(entorno_.limiteCuerpo) + " bytes");
+  // The buffer holds no more than a header may take, so the trailer of a
+  // chunked body (which the parser does not limit) stops here.
+  if (error == http::error::buffer_overflow)
+    return RespondeError(http::status::request_header_fields_too_large,
+                         "Los campos finales de la petición exceden el límite de " +
+                             std::to_string(entorno_.limiteEncabezado) + " bytes");
   if (error == http::error::end_of_stream) return Cierra();
   if (error && error.category() == http::make_error_code(http::error::bad_target).category())
     return RespondeError(http::status::bad_request, "Petición HTTP no válida: " + error.message());
   if (error) return;  // timeout, reset or TLS failure: the connection is dropped
 
   peticion_ = parser_->release();
+  if (!CodificacionAdmitida(peticion_))
+    return RespondeError(
+        http::status::not_implemented,
+        "Codificación de transferencia no admitida: " + std::string(Vista(peticion_[http::field::transfer_encoding])));
   beast::get_lowest_layer(flujo_).expires_never();
   net::post(*entorno_.trabajadores, [self = shared_from_this()] {
     Respuesta respuesta = Responde(self->peticion_, self->remota_, self->entorno_);

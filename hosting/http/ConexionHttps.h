@@ -45,7 +45,7 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
   boost::beast::ssl_stream<boost::beast::tcp_stream> flujo_;
   const EntornoConexiones& entorno_;
   std::string remota_;
-  boost::beast::flat_buffer buffer_;
+  boost::beast::flat_buffer buffer_;  // at most limiteEncabezado bytes
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   boost::beast::http::request<boost::beast::http::string_body> peticion_;
   // The answer being written; a streamed one goes as header then pieces.

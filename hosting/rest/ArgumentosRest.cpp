@@ -87,7 +87,7 @@ Argumento ArgumentoNulo(TipoParametro tipo) {
     case TipoParametro::Booleano:
       return false;
     case TipoParametro::FechaHora:
-      return db::FechaHora{};
+      return kFechaHoraCero;
   }
   return std::string();
 }

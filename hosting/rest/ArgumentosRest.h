@@ -10,7 +10,11 @@
 
 namespace quorvex {
 
-// The value a null argument takes: empty text, 0, false, date-time 0.
+// The platform's zero date-time, 1899-12-30 00:00, which the products also
+// store as "no date".
+inline constexpr db::FechaHora kFechaHoraCero{std::chrono::sys_days{std::chrono::year{1899} / 12 / 30}};
+
+// The value a null argument takes: empty text, 0, false, kFechaHoraCero.
 Argumento ArgumentoNulo(TipoParametro tipo);
 
 // A path segment: "null" is the null argument; text is taken unchanged;

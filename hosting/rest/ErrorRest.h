@@ -1,5 +1,6 @@
 #pragma once
 #include <stdexcept>
+#include <string>
 
 namespace quorvex {
 
@@ -8,7 +9,19 @@ namespace quorvex {
 // message in {"error":...}.
 class ErrorTransporte : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ErrorTransporte(const std::string& mensaje) : std::runtime_error(mensaje), mensaje_(mensaje) {}
+  // The whole message: what() ends at the first NUL, and an echoed argument may hold one.
+  const std::string& Mensaje() const { return mensaje_; }
+
+ private:
+  std::string mensaje_;
+};
+
+// A request malformed beyond what the transport answers with 500 (unusable
+// encoding, a body nested too deep to read): status 400, same body form.
+class ErrorPeticion : public ErrorTransporte {
+ public:
+  using ErrorTransporte::ErrorTransporte;
 };
 
 }  // namespace quorvex

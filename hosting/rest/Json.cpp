@@ -1,26 +1,36 @@
 #include "hosting/rest/Json.h"
 
 #include <rapidjson/internal/dtoa.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace quorvex {
 
 // Runs of characters that need no escape are copied whole: this is the hot
 // path of every data set. The escapes are the writer's own (\" \\ \b \f \n
-// \r \t, \u00XX for other control characters); UTF-8 passes through.
+// \r \t, \u00XX for other control characters, NUL included); well-formed
+// UTF-8 passes through and each ill-formed sequence becomes U+FFFD, so the
+// answer is UTF-8 whatever the data holds.
 namespace {
 
-// The bytes that a JSON string cannot hold as they are.
-constexpr std::array<bool, 256> kEscapa = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 0x20; ++c) t[c] = true;
-  t['"'] = t['\\'] = true;
+enum Clase : unsigned char { kTal, kEscape, kNoAscii };
+
+constexpr std::array<Clase, 256> kClase = [] {
+  std::array<Clase, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = kEscape;
+  t['"'] = t['\\'] = kEscape;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kNoAscii;
   return t;
 }();
+
+constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
 
 }  // namespace
 
@@ -28,11 +38,24 @@ void AgregaTextoJson(std::string& destino, std::string_view texto) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   destino += '"';
   std::size_t corrida = 0;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
+  for (std::size_t i = 0; i < texto.size();) {
     const auto c = static_cast<unsigned char>(texto[i]);
-    if (!kEscapa[c]) continue;
+    if (kClase[c] == kTal) {
+      ++i;
+      continue;
+    }
+    if (kClase[c] == kNoAscii) {
+      const SecuenciaUtf8 secuencia = LeeSecuenciaUtf8(texto.substr(i));
+      if (!secuencia.valida) {
+        destino.append(texto.data() + corrida, i - corrida);
+        destino += kReemplazo;
+        corrida = i + secuencia.largo;
+      }
+      i += secuencia.largo;
+      continue;
+    }
     destino.append(texto.data() + corrida, i - corrida);
-    corrida = i + 1;
+    corrida = ++i;
     switch (c) {
       case '"': destino += "\\\""; break;
       case '\\': destino += "\\\\"; break;
@@ -100,6 +123,63 @@ void AgregaDobleJson(std::string& destino, double d) {
   }
   char cifras[32];
   destino.append(cifras, rapidjson::internal::dtoa(d, cifras));
+}
+
+namespace {
+
+// Hands the reader's events to the document, counting open arrays and objects.
+class LimiteProfundidad : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LimiteProfundidad> {
+ public:
+  explicit LimiteProfundidad(rapidjson::Document& documento) : documento_(documento) {}
+
+  bool Null() { return documento_.Null(); }
+  bool Bool(bool b) { return documento_.Bool(b); }
+  bool Int(int i) { return documento_.Int(i); }
+  bool Uint(unsigned u) { return documento_.Uint(u); }
+  bool Int64(std::int64_t i) { return documento_.Int64(i); }
+  bool Uint64(std::uint64_t u) { return documento_.Uint64(u); }
+  bool Double(double d) { return documento_.Double(d); }
+  bool String(const char* s, rapidjson::SizeType n, bool copia) { return documento_.String(s, n, copia); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copia) { return documento_.Key(s, n, copia); }
+  bool StartObject() { return Entra() && documento_.StartObject(); }
+  bool EndObject(rapidjson::SizeType n) { return Sale() && documento_.EndObject(n); }
+  bool StartArray() { return Entra() && documento_.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { return Sale() && documento_.EndArray(n); }
+
+  bool Excedida() const { return excedida_; }
+
+ private:
+  bool Entra() {
+    excedida_ = ++profundidad_ > kProfundidadJson;
+    return !excedida_;
+  }
+  bool Sale() {
+    --profundidad_;
+    return true;
+  }
+
+  rapidjson::Document& documento_;
+  unsigned profundidad_ = 0;
+  bool excedida_ = false;
+};
+
+}  // namespace
+
+LecturaJson LeeJson(std::string_view texto, rapidjson::Document& documento) {
+  constexpr unsigned kModo = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  bool leido = false;
+  bool excedida = false;
+  auto lee = [&](rapidjson::Document& destino) {
+    LimiteProfundidad limite(destino);
+    rapidjson::MemoryStream entrada(texto.data(), texto.size());
+    rapidjson::Reader lector;
+    leido = !lector.Parse<kModo>(entrada, limite).IsError();
+    excedida = limite.Excedida();
+    return leido;
+  };
+  documento.Populate(lee);
+  if (excedida) return LecturaJson::DemasiadoProfunda;
+  return leido ? LecturaJson::Valida : LecturaJson::Invalida;
 }
 
 std::string ObjetoError(std::string_view mensaje) {

@@ -1,6 +1,6 @@
 #include "hosting/rest/Rest.h"
 
-#include <rapidjson/document.h>
+#include <optional>
 
 #include "core/SyncServermethods.h"
 #include "hosting/rest/ArgumentosRest.h"
@@ -24,25 +24,28 @@ Respuesta SesionVencida() {
 }
 
 // POST, PUT and DELETE name the methods "update", "accept" and "cancel" +
-// method; a method name in double quotes is taken as it is.
-std::string NombreMetodo(const RutaRest& ruta, http::verb verbo) {
-  std::string_view prefijo;
+// method; a method name in double quotes is taken as it is. Other verbs have
+// no methods.
+std::optional<std::string_view> PrefijoDelVerbo(http::verb verbo) {
   switch (verbo) {
     case http::verb::get:
-      break;
+      return "";
     case http::verb::post:
-      prefijo = "update";
-      break;
+      return "update";
     case http::verb::put:
-      prefijo = "accept";
-      break;
+      return "accept";
     case http::verb::delete_:
-      prefijo = "cancel";
-      break;
+      return "cancel";
     default:
-      throw ErrorTransporte("Unsupported request method " + std::string(http::to_string(verbo)) + ".");
+      return std::nullopt;
   }
-  return ruta.entreComillas ? ruta.metodo : std::string(prefijo) + ruta.metodo;
+}
+
+Respuesta VerboNoPermitido(http::verb verbo) {
+  Respuesta r = RespuestaJson(http::status::method_not_allowed,
+                              ObjetoError("Unsupported request method " + std::string(http::to_string(verbo)) + "."));
+  r.http.set(http::field::allow, "GET, POST, PUT, DELETE");
+  return r;
 }
 
 bool EnBlanco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -65,8 +68,15 @@ std::vector<Argumento> Argumentos(const MetodoRemoto& metodo, const std::vector<
   rapidjson::Document documento;
   std::vector<const rapidjson::Value*> delCuerpo;
   if (segmentos.size() < parametros.size() && !EnBlanco(cuerpo)) {
-    documento.Parse<rapidjson::kParseFullPrecisionFlag>(cuerpo.data(), cuerpo.size());
-    if (documento.HasParseError()) throw ErrorTransporte("Message content is not a valid JSON value.");
+    switch (LeeJson(cuerpo, documento)) {
+      case LecturaJson::Valida:
+        break;
+      case LecturaJson::Invalida:
+        throw ErrorTransporte("Message content is not a valid JSON value.");
+      case LecturaJson::DemasiadoProfunda:
+        throw ErrorPeticion("El contenido anida arreglos u objetos a más de " + std::to_string(kProfundidadJson) +
+                            " niveles");
+    }
     delCuerpo = ValoresDelCuerpo(documento);
   }
   const std::size_t recibidos = segmentos.size() + delCuerpo.size();
@@ -95,10 +105,13 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
   const std::string_view raiz = kPrefijoRest.substr(0, kPrefijoRest.size() - 1);
   if (ruta != raiz && !ruta.starts_with(kPrefijoRest))
     return RespuestaJson(http::status::not_found, ObjetoError("Resource not found: " + std::string(ruta)));
+  const auto prefijo = PrefijoDelVerbo(peticion.verbo);
+  if (!prefijo) return VerboNoPermitido(peticion.verbo);
 
   std::shared_ptr<SesionRest> sesion;
+  const std::optional<std::string> id = SesionDePragma(peticion.pragma);
   try {
-    if (auto id = SesionDePragma(peticion.pragma)) {
+    if (id) {
       sesion = sesiones_.Busca(*id);
       if (!sesion) return SesionVencida();
     } else {
@@ -108,17 +121,24 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
     return RespuestaJson(http::status::internal_server_error, ObjetoError(e.what()));
   }
 
-  Respuesta respuesta = Llama(peticion, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion);
+  Respuesta respuesta = Llama(peticion, *prefijo, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion);
   sesiones_.Renueva(*sesion);
+  // A caller that sends its session back keeps the connection for its next
+  // call; one that does not would leave it held for nobody.
+  if (id)
+    sesiones_.RetieneConexion(*sesion);
+  else
+    sesion->SueltaConexion();
   respuesta.http.set(http::field::pragma, PragmaDeSesion(sesion->Id(), sesiones_.Caducidad()));
   return respuesta;
 }
 
-Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view resto, SesionRest& sesion) const {
+Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view prefijo, std::string_view resto,
+                                SesionRest& sesion) const {
   try {
     const RutaRest ruta = LeeRutaRest(resto);
     if (ruta.clase != kClaseServidor) throw ErrorTransporte("Server class " + ruta.clase + " not found.");
-    const std::string nombre = NombreMetodo(ruta, peticion.verbo);
+    const std::string nombre = ruta.entreComillas ? ruta.metodo : std::string(prefijo) + ruta.metodo;
     const MetodoRemoto* metodo = busca_(nombre);
     if (metodo == nullptr) throw ErrorTransporte("Server method " + nombre + " not found.");
     const std::vector<Argumento> argumentos = Argumentos(*metodo, ruta.argumentos, peticion.cuerpo);
@@ -129,10 +149,13 @@ Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view r
       std::lock_guard turno(sesion.Turno());
       TServerMethodsSync& instancia = sesion.Instancia();
       respuesta = RespuestaResultado(metodo->invoca(instancia, argumentos), presupuesto_);
-      instancia.SueltaConexion();
     }
     if (peticion.verbo == http::verb::put) respuesta.http.result(http::status::created);
     return respuesta;
+  } catch (const ErrorPeticion& e) {
+    return RespuestaJson(http::status::bad_request, ObjetoError(e.Mensaje()));
+  } catch (const ErrorTransporte& e) {
+    return RespuestaJson(http::status::internal_server_error, ObjetoError(e.Mensaje()));
   } catch (const std::exception& e) {
     return RespuestaJson(http::status::internal_server_error, ObjetoError(e.what()));
   } catch (...) {

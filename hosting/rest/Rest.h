@@ -2,7 +2,8 @@
 // The REST transport: every request whose path begins with "/datasnap".
 // /datasnap/rest/TServerMethodsSync/<method>/<arg>/... calls a method of the
 // catalogue on the caller's session and answers {"result":[value]}, or status
-// 500 {"error":...} when the call is refused or the method raises.
+// 500 {"error":...} when the call is refused or the method raises; 400 for a
+// request it cannot read, 405 for a verb other than GET, POST, PUT and DELETE.
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -33,7 +34,9 @@ class TransporteRest {
   Respuesta Atiende(const PeticionRest& peticion) const;
 
  private:
-  Respuesta Llama(const PeticionRest& peticion, std::string_view resto, SesionRest& sesion) const;
+  // prefijo: the verb's method-name prefix.
+  Respuesta Llama(const PeticionRest& peticion, std::string_view prefijo, std::string_view resto,
+                  SesionRest& sesion) const;
 
   SesionesRest& sesiones_;
   std::size_t presupuesto_;

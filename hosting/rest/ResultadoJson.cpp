@@ -1,7 +1,6 @@
 #include "hosting/rest/ResultadoJson.h"
 
-#include <cmath>
-
+#include "core/ConsultasSql.h"
 #include "hosting/rest/Json.h"
 
 namespace quorvex {
@@ -13,32 +12,37 @@ namespace {
 constexpr std::string_view kAbre = "{\"result\":[";
 constexpr std::string_view kCierra = "]}";
 
+// Texts go through AgregaTextoJson, which keeps the answer UTF-8.
 struct EscribeEscalar {
-  EscritorJson& escritor;
-  void operator()(const std::string& s) const { escritor.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
-  void operator()(std::int32_t n) const { escritor.Int(n); }
-  void operator()(double d) const {
-    if (std::isfinite(d))
-      escritor.Double(d);
-    else
-      escritor.Null();
-  }
-  void operator()(bool b) const { escritor.Bool(b); }
-  void operator()(const std::unique_ptr<db::ConjuntoDatos>&) const { escritor.Null(); }
+  std::string& cuerpo;
+  void operator()(const std::string& s) const { AgregaTextoJson(cuerpo, s); }
+  void operator()(std::int32_t n) const { cuerpo += std::to_string(n); }
+  void operator()(double d) const { AgregaDobleJson(cuerpo, d); }
+  void operator()(bool b) const { cuerpo += b ? "true" : "false"; }
+  void operator()(const std::unique_ptr<db::ConjuntoDatos>&) const { cuerpo += "null"; }
 };
+
+// The rows are all read before anything is sent, so a failure past the first
+// row is still answered as a failure at the start is: the "Error" data set.
+std::unique_ptr<FuenteCuerpo> CuerpoDatos(db::ConjuntoDatos& datos, std::size_t presupuesto) {
+  try {
+    return CuerpoTabla(datos.Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+  } catch (const db::Error& e) {
+    const DataSet fallo = TablaDeFallo(e.what(), datos.TextoSentencia());
+    return CuerpoTabla(fallo->Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+  }
+}
 
 }  // namespace
 
 Respuesta RespuestaResultado(Resultado resultado, std::size_t presupuesto) {
   if (auto* datos = std::get_if<std::unique_ptr<db::ConjuntoDatos>>(&resultado); datos && *datos) {
     Respuesta r = RespuestaJson(http::status::ok, {});
-    r.flujo = CuerpoTabla((*datos)->Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+    r.flujo = CuerpoDatos(**datos, presupuesto);
     return r;
   }
   std::string cuerpo(kAbre);
-  SalidaTexto salida(cuerpo);
-  EscritorJson escritor(salida);
-  std::visit(EscribeEscalar{escritor}, resultado);
+  std::visit(EscribeEscalar{cuerpo}, resultado);
   cuerpo += kCierra;
   return RespuestaJson(http::status::ok, std::move(cuerpo));
 }

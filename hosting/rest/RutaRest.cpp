@@ -35,7 +35,7 @@ std::string DecodificaSegmento(std::string_view segmento) {
     }
     const int alto = i + 2 < segmento.size() ? ValorHex(segmento[i + 1]) : -1;
     const int bajo = alto >= 0 ? ValorHex(segmento[i + 2]) : -1;
-    if (bajo < 0) throw ErrorTransporte("Invalid URL encoding in path segment \"" + std::string(segmento) + "\".");
+    if (bajo < 0) throw ErrorPeticion("Invalid URL encoding in path segment \"" + std::string(segmento) + "\".");
     texto += static_cast<char>(alto * 16 + bajo);
     i += 2;
   }

@@ -16,13 +16,13 @@ struct RutaRest {
 };
 
 // Percent-decodes one segment ("%2F" -> "/"; "+" stays "+"). Throws
-// ErrorTransporte on a "%" not followed by two hexadecimal digits.
+// ErrorPeticion on a "%" not followed by two hexadecimal digits.
 std::string DecodificaSegmento(std::string_view segmento);
 
 // The part after "/datasnap/rest/" (no query), split at "/" first and each
 // segment containing "%" decoded afterwards, so "%2F" inside an argument
 // never splits it. A single trailing "/" adds no argument. Throws
-// ErrorTransporte with fewer than two segments or a bad escape.
+// ErrorTransporte with fewer than two segments, ErrorPeticion on a bad escape.
 RutaRest LeeRutaRest(std::string_view resto);
 
 }  // namespace quorvex

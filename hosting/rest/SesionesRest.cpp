@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -38,8 +39,13 @@ TServerMethodsSync& SesionRest::Instancia() {
   return *instancia_;
 }
 
-SesionesRest::SesionesRest(std::chrono::milliseconds caducidad, Reloj reloj)
-    : caducidad_(caducidad), reloj_(std::move(reloj)) {}
+void SesionRest::SueltaConexion() {
+  std::lock_guard turno(turno_);
+  if (instancia_) instancia_->SueltaConexion();
+}
+
+SesionesRest::SesionesRest(std::chrono::milliseconds caducidad, Reloj reloj, std::size_t conexionesRetenidas)
+    : caducidad_(caducidad), reloj_(std::move(reloj)), conexionesRetenidas_(conexionesRetenidas) {}
 
 bool SesionesRest::Vencida(const SesionRest& sesion, std::chrono::steady_clock::time_point ahora) const {
   return ahora - sesion.ultimoUso_ >= caducidad_;
@@ -75,6 +81,27 @@ std::shared_ptr<SesionRest> SesionesRest::Busca(const std::string& id) {
 void SesionesRest::Renueva(SesionRest& sesion) {
   std::lock_guard bloqueo(mutex_);
   sesion.ultimoUso_ = reloj_();
+}
+
+void SesionesRest::RetieneConexion(SesionRest& sesion) {
+  std::vector<std::shared_ptr<SesionRest>> sobrantes;
+  {
+    std::lock_guard bloqueo(mutex_);
+    sesion.retieneConexion_ = true;
+    std::vector<std::shared_ptr<SesionRest>> retenidas;
+    for (const auto& [id, s] : sesiones_)
+      if (s->retieneConexion_) retenidas.push_back(s);
+    if (retenidas.size() <= conexionesRetenidas_) return;
+    const auto exceso = static_cast<std::ptrdiff_t>(retenidas.size() - conexionesRetenidas_);
+    std::ranges::nth_element(retenidas, retenidas.begin() + exceso - 1, {}, &SesionRest::ultimoUso_);
+    sobrantes.assign(retenidas.begin(), retenidas.begin() + exceso);
+    for (const auto& s : sobrantes) s->retieneConexion_ = false;
+  }
+  // Outside the manager's lock: giving a connection back may take a while.
+  for (const auto& s : sobrantes) {
+    std::unique_lock turno(s->turno_, std::try_to_lock);
+    if (turno && s->instancia_) s->instancia_->SueltaConexion();
+  }
 }
 
 void SesionesRest::Depura() {

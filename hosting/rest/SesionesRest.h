@@ -1,8 +1,10 @@
 #pragma once
 // REST sessions. Each session owns one TServerMethodsSync instance; a caller
-// stays on it by sending the session id back in its "Pragma" header. Sessions
-// end after an idle time (20 minutes) or when all are ended at once.
+// stays on it, and on its database connection, by sending the session id back
+// in its "Pragma" header. Sessions end after an idle time (20 minutes) or when
+// all are ended at once.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,12 +12,15 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvex {
 
 class TServerMethodsSync;
 
 inline constexpr std::chrono::milliseconds kCaducidadSesion = std::chrono::minutes(20);
+// Sessions that may hold a database connection between calls at once.
+inline constexpr std::size_t kConexionesRetenidas = 32;
 
 class SesionRest {
  public:
@@ -31,6 +36,9 @@ class SesionRest {
   std::mutex& Turno() { return turno_; }
   // The session's instance, created on first use. Only with Turno() held.
   TServerMethodsSync& Instancia();
+  // Gives the instance's database connection back to the idle pool. Takes
+  // Turno() itself.
+  void SueltaConexion();
 
  private:
   friend class SesionesRest;
@@ -38,6 +46,7 @@ class SesionRest {
   std::mutex turno_;
   std::unique_ptr<TServerMethodsSync> instancia_;
   std::chrono::steady_clock::time_point ultimoUso_;  // guarded by the manager
+  bool retieneConexion_ = false;                     // guarded by the manager
 };
 
 class SesionesRest {
@@ -45,7 +54,8 @@ class SesionesRest {
   using Reloj = std::function<std::chrono::steady_clock::time_point()>;
 
   explicit SesionesRest(std::chrono::milliseconds caducidad = kCaducidadSesion,
-                        Reloj reloj = &std::chrono::steady_clock::now);
+                        Reloj reloj = &std::chrono::steady_clock::now,
+                        std::size_t conexionesRetenidas = kConexionesRetenidas);
 
   std::chrono::milliseconds Caducidad() const { return caducidad_; }
 
@@ -57,6 +67,11 @@ class SesionesRest {
   std::shared_ptr<SesionRest> Busca(const std::string& id);
   // Restarts the idle time, at the end of a call.
   void Renueva(SesionRest& sesion);
+  // At the end of a call of a session that came back with its "Pragma": it
+  // keeps its connection for the next call. Beyond the bound, the sessions
+  // idle longest give theirs back; one in a call at that moment is left alone
+  // and counted again when its own call ends.
+  void RetieneConexion(SesionRest& sesion);
   // Ends the expired sessions.
   void Depura();
   // Ends every session (TerminateThreads); calls still running keep their
@@ -69,6 +84,7 @@ class SesionesRest {
 
   std::chrono::milliseconds caducidad_;
   Reloj reloj_;
+  std::size_t conexionesRetenidas_;
   // Ended sessions are released only after it is unlocked: closing an
   // instance's connection may take a while.
   mutable std::mutex mutex_;

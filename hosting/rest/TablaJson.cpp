@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/Utiles.h"
 #include "hosting/rest/ArchivoTemporal.h"
 #include "hosting/rest/Json.h"
 
@@ -114,13 +115,27 @@ void EscribeValor(std::string& destino, const db::Cursor& cursor, int i, Columna
   }
 }
 
+// A name already taken (letters compared without case, as data set fields
+// are) gets the first free suffix "_1", "_2"...: JSON readers keep only one
+// of two members with the same name.
+std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::string& nombre) {
+  const auto tomado = [&](const std::string& candidato) {
+    return std::ranges::any_of(anteriores,
+                               [&](const ColumnaJson& c) { return IgualSinMayusculas(c.nombre, candidato); });
+  };
+  std::string candidato = nombre;
+  for (int n = 1; tomado(candidato); ++n) candidato = nombre + '_' + std::to_string(n);
+  return candidato;
+}
+
 class CuerpoTablaJson final : public FuenteCuerpo {
  public:
   CuerpoTablaJson(db::Cursor& cursor, std::string prefijo, std::string sufijo, std::size_t presupuesto) {
     for (const auto& c : cursor.Columnas()) {
-      columnas_.emplace_back();
-      columnas_.back().nombre = c.nombre;
-      columnas_.back().tipo = c.tipo;
+      ColumnaJson columna;
+      columna.nombre = NombreLibre(columnas_, c.nombre);
+      columna.tipo = c.tipo;
+      columnas_.push_back(std::move(columna));
     }
     LeeFilas(cursor, presupuesto);
     ArmaPiezas(std::move(prefijo), std::move(sufijo));
@@ -194,28 +209,16 @@ class CuerpoTablaJson final : public FuenteCuerpo {
   void ArmaPiezas(std::string prefijo, std::string sufijo) {
     std::string texto = std::move(prefijo);
     texto += "{\"table\":[";
-    SalidaTexto salida(texto);
-    EscritorJson escritor(salida);
     for (std::size_t i = 0; i < columnas_.size(); ++i) {
       const ColumnaJson& c = columnas_[i];
       const Descripcion d = Describe(c);
-      if (i > 0) texto += ',';
-      escritor.Reset(salida);
-      escritor.StartArray();
-      escritor.String(c.nombre.data(), static_cast<rapidjson::SizeType>(c.nombre.size()));
-      escritor.Int(d.codigo);
-      escritor.Uint64(i);  // ordinal, from 0
-      escritor.Int(0);     // sub-type
-      escritor.Int(0);     // scale
-      escritor.Uint64(d.tamano);
-      escritor.Uint64(d.precision);
-      escritor.Int(0);       // child position
-      escritor.Bool(true);   // nullable
-      escritor.Bool(false);  // hidden
-      escritor.Int(0);       // parameter direction
-      escritor.Bool(false);  // value parameter
-      escritor.Bool(false);  // literal
-      escritor.EndArray();
+      texto += i > 0 ? ",[" : "[";
+      AgregaTextoJson(texto, c.nombre);
+      texto += ',' + std::to_string(d.codigo) + ',' + std::to_string(i);  // ordinal, from 0
+      texto += ",0,0,";                                                   // sub-type, scale
+      texto += std::to_string(d.tamano) + ',' + std::to_string(d.precision);
+      // child position, nullable, hidden, parameter direction, value parameter, literal
+      texto += ",0,true,false,0,false,false]";
     }
     texto += ']';
     for (const ColumnaJson& c : columnas_) {

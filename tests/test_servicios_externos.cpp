@@ -1,12 +1,16 @@
 // The outside services against local fakes: the SOAP client of the maker's
-// directory.
+// directory and the public-address lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "config/IpPublica.h"
 #include "config/WsPutToken.h"
+#include "core/Registro.h"
 #include "hosting/http/Certificado.h"
 #include "tests/DirectorioTemporal.h"
 #include "tests/ServicioFalsoPrueba.h"
@@ -111,6 +115,60 @@ TEST_F(ServiciosExternos, UnCertificadoQueNoVerificaSeRechaza) {
     EXPECT_THROW(wsPutTokenSoap(destino).PutToken("L", "200.1.2.3", "8081", "123456789"), ErrorServicioExterno) << ca;
   }
   EXPECT_TRUE(directorio.Recibidas().empty());
+}
+
+std::string SinVPN() { return {}; }
+std::string ConVPN() { return "172.16.0.9"; }
+
+TEST_F(ServiciosExternos, CualEsMiIPPrefiereLaFijaYLaVPNAlServicioDeEco) {
+  struct Caso {
+    const char* ipFija;
+    std::string (*ipVPN)();
+    const char* eco;  // the echo service's reply
+    const char* esperada;
+    bool preguntaAlEco;
+  };
+  const Caso casos[] = {
+      {"200.1.2.3", ConVPN, "9.9.9.9", "200.1.2.3", false},
+      {"172.16.", ConVPN, "9.9.9.9", "172.16.0.9", false},
+      {"172.16.0.4", ConVPN, "9.9.9.9", "172.16.0.9", false},  // the stored VPN address stands for the current one
+      {"172.16.", SinVPN, "189.203.4.5", "189.203.4.5", true},
+      {"", ConVPN, "189.203.4.5\n", "189.203.4.5", true},
+      {"", SinVPN, "IP: 189.203.4.5", "189.203.4.5", true},
+      {"", SinVPN, "<html><body>Tu IP es <b>189.203.4.5</b></body></html>", "189.203.4.5", true},
+  };
+  for (const Caso& caso : casos) {
+    ServicioFalso eco({}, {.cuerpo = caso.eco});
+    GuardaDatoRegestry("RutaEcoIP", eco.Direccion("/ip.php"));
+    GuardaDatoRegestry("IpFija", caso.ipFija);
+    EXPECT_EQ(CualEsMiIP({}, caso.ipVPN), caso.esperada) << caso.ipFija << " / " << caso.eco;
+    const auto recibidas = eco.Recibidas();
+    ASSERT_EQ(recibidas.size(), caso.preguntaAlEco ? 1u : 0u) << caso.ipFija;
+    if (caso.preguntaAlEco) {
+      EXPECT_EQ(recibidas[0].metodo + " " + recibidas[0].objetivo, "GET /ip.php");
+    }
+  }
+}
+
+TEST_F(ServiciosExternos, CualEsMiIPFallaSinRespuestaDelEco) {
+  GuardaDatoRegestry("IpFija", "");
+  for (const RespuestaFalsa& respuesta : {RespuestaFalsa{.contesta = false}, RespuestaFalsa{.estado = 503}}) {
+    ServicioFalso eco({}, respuesta);
+    GuardaDatoRegestry("RutaEcoIP", eco.Direccion("/ip.php"));
+    const auto inicio = Reloj::now();
+    EXPECT_THROW(CualEsMiIP({.conexion = std::chrono::seconds(2), .total = std::chrono::milliseconds(300)}, SinVPN),
+                 ErrorServicioExterno)
+        << respuesta.estado;
+    EXPECT_LT(Reloj::now() - inicio, kSinColgarse);
+  }
+}
+
+TEST(DireccionVPN, EsLaUltimaDelRango17216) {
+  EXPECT_EQ(DireccionVPN({"127.0.0.1", "172.16.0.4", "192.168.1.5", "172.16.3.7", "10.0.0.2"}), "172.16.3.7");
+  EXPECT_EQ(DireccionVPN({"127.0.0.1", "172.160.0.1", "10.172.16.5"}), "");
+  EXPECT_EQ(DireccionVPN({}), "");
+  const auto propias = DireccionesIPv4();
+  EXPECT_NE(std::find(propias.begin(), propias.end(), "127.0.0.1"), propias.end()) << "the loopback interface";
 }
 
 }  // namespace

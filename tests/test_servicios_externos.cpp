@@ -1,5 +1,5 @@
 // The outside services against local fakes: the SOAP client of the maker's
-// directory and the public-address lookup.
+// directory, the public-address lookup and the token registration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "config/IpPublica.h"
+#include "config/RegistradorToken.h"
 #include "config/WsPutToken.h"
 #include "core/Registro.h"
+#include "core/Token.h"
 #include "hosting/http/Certificado.h"
 #include "tests/DirectorioTemporal.h"
 #include "tests/ServicioFalsoPrueba.h"
@@ -38,6 +40,7 @@ std::string Falla(const std::string& mensaje) {
 class ServiciosExternos : public pruebas::ConDirectorioTemporal {
  protected:
   void SetUp() override { GeneraCertificadoAutofirmado(directorio_.Ruta()); }
+  void TearDown() override { FijaEnganchesToken({}); }
 
   std::string ArchivoCA() const { return (directorio_.Ruta() / kArchivoCertificado).string(); }
   DestinoSoap Destino(const ServicioFalso& servicio, LimitesHttp limites = {}) const {
@@ -169,6 +172,40 @@ TEST(DireccionVPN, EsLaUltimaDelRango17216) {
   EXPECT_EQ(DireccionVPN({}), "");
   const auto propias = DireccionesIPv4();
   EXPECT_NE(std::find(propias.begin(), propias.end(), "127.0.0.1"), propias.end()) << "the loopback interface";
+}
+
+// Who holds the directory up delays neither the rotation nor the next token,
+// and a token superseded while the directory was busy is never sent.
+TEST_F(ServiciosExternos, LaRotacionNoEsperaAlDirectorioYSoloSeRegistraElTokenMasNuevo) {
+  const auto directorio = Directorio({.cuerpo = SobreResultado("PutToken", "true"), .contesta = false});
+  GuardaDatoRegestry("RutaToken", directorio->Direccion(kRutaDirectorio));
+  GuardaDatoRegestry("ArchivoCA", ArchivoCA());
+  GuardaDatoRegestry("IpFija", "200.1.2.3");
+  GuardaDatoRegestry("Licencia", "Sucursal Centro");
+  RegistradorToken registrador({.conexion = std::chrono::seconds(5), .total = std::chrono::seconds(60)});
+  FijaEnganchesToken(
+      {.registra = [&](const std::string& token) { registrador.Registra(8081, token); }, .mantenSDK = {}});
+
+  TimerTokenTimer();
+  const std::string primero = TokenAcceso::Global().token1();
+  ASSERT_TRUE(directorio->Espera(1));
+  const auto inicio = Reloj::now();
+  TimerTokenTimer();
+  TimerTokenTimer();
+  EXPECT_LT(Reloj::now() - inicio, kSinColgarse) << "the rotation waited for the directory";
+  const std::string ultimo = TokenAcceso::Global().token1();
+
+  directorio->Suelta();  // the first call fails, the newest token goes next
+  ASSERT_TRUE(directorio->Espera(2));
+  const auto recibidas = directorio->Recibidas();
+  EXPECT_NE(recibidas[0].cuerpo.find("<token>" + primero + "</token>"), std::string::npos);
+  EXPECT_NE(recibidas[1].cuerpo.find("<licencia>Sucursal Centro</licencia><IP>200.1.2.3</IP><puerto>8081</puerto>"
+                                     "<token>" +
+                                     ultimo + "</token>"),
+            std::string::npos)
+      << recibidas[1].cuerpo;
+  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("Error Sucursal Centro200.1.2.38081" + primero), std::string::npos)
+      << "the failed registration costs a log line";
 }
 
 }  // namespace

@@ -72,6 +72,43 @@ TEST_F(ServiciosExternos, PutTokenEnviaElSobreExactoYLeeElResultado) {
   }
 }
 
+TEST_F(ServiciosExternos, LosRegistrosDelDirectorioTraenSoloLosMiembrosEscritos) {
+  // Runs one operation against a directory answering resultado; checks what was asked.
+  const auto Pregunta = [&](const std::string& operacion, const std::string& resultado, auto llama) {
+    const auto directorio = Directorio({.cuerpo = SobreResultado(operacion, resultado)});
+    llama(wsPutTokenSoap(Destino(*directorio)));
+    ASSERT_EQ(directorio->Recibidas().size(), 1u);
+    const pruebas::PeticionRecibida peticion = directorio->Recibidas()[0];
+    EXPECT_EQ(peticion.soapAction, "\"http://velmor.mx/CorvaneWSCONTPAQ/" + operacion + "\"");
+    EXPECT_NE(peticion.cuerpo.find("<" + operacion + R"( xmlns="http://velmor.mx/CorvaneWSCONTPAQ/">)" +
+                                   "<CodigoIntegrador>Kd7WqRn2Hx</CodigoIntegrador>"
+                                   "<ClaveIntegrador>Lm3TfYw8ZcQe4Ju</ClaveIntegrador>"
+                                   "<IdMirantSync>S-01</IdMirantSync></" +
+                                   operacion + ">"),
+              std::string::npos)
+        << peticion.cuerpo;
+  };
+
+  ResultadoObtenerCertificadoOvpn certificado;
+  Pregunta("ObtenerCertificadoOvpn",
+           "<Certificado>Sucursal-01</Certificado><UrlCertificadoOvpn>http://x/s.ovpn</UrlCertificadoOvpn>",
+           [&](const wsPutTokenSoap& ws) {
+             certificado = ws.ObtenerCertificadoOvpn(kCodigoIntegrador, kClaveIntegrador, "S-01");
+           });
+  EXPECT_EQ(certificado.MensajeError, "");
+  EXPECT_EQ(certificado.Certificado, "Sucursal-01");
+  EXPECT_EQ(certificado.UrlCertificadoOvpn, "http://x/s.ovpn");
+
+  ResultadoObtenerScriptsReporteador scripts;
+  Pregunta("ObtenerScriptsReporteador", "<MensajeError>Licencia vencida</MensajeError><Nominas>select 1</Nominas>",
+           [&](const wsPutTokenSoap& ws) {
+             scripts = ws.ObtenerScriptsReporteador(kCodigoIntegrador, kClaveIntegrador, "S-01");
+           });
+  EXPECT_EQ(scripts.MensajeError, "Licencia vencida");
+  EXPECT_EQ(scripts.Nominas, "select 1");
+  EXPECT_EQ(scripts.ComercialPremium + scripts.ContabilidadyBancos + scripts.ComercialPro, "");
+}
+
 TEST_F(ServiciosExternos, LasFallasLleganComoExcepcionConElMensajeDelServicio) {
   struct Caso {
     unsigned estado;

@@ -2,8 +2,11 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/Registro.h"
 #include "core/Token.h"
@@ -41,8 +44,8 @@ class Consola : public pruebas::ConDirectorioTemporal {
 
 TEST(PuertoConfigurado, UsaOchentaYUnoSinNumeroValido) {
   pruebas::DirectorioTemporal directorio;
-  const std::pair<const char*, unsigned short> casos[] = {
-      {"", 8081}, {"abc", 8081}, {"80a", 8081}, {"0", 8081}, {"70000", 8081}, {"9443", 9443}};
+  const std::pair<const char*, unsigned short> casos[] = {{"", 8081},  {"abc", 8081},   {"80a", 8081},
+                                                          {"0", 8081}, {"70000", 8081}, {"9443", 9443}};
   for (const auto& [valor, esperado] : casos) {
     GuardaDatoRegestry("Puerto", valor);
     EXPECT_EQ(PuertoConfigurado(), esperado) << valor;
@@ -82,10 +85,11 @@ TEST_F(Consola, UnPuertoOcupadoImpideIniciar) {
 TEST_F(Consola, ElTemporizadorRotaElTokenYRegistraCadaToken) {
   std::mutex mutex;
   std::vector<std::string> registrados;
-  FijaEnganchesToken({.registra = [&](const std::string& t) {
-                        std::lock_guard lock(mutex);
-                        registrados.push_back(t);
-                      },
+  FijaEnganchesToken({.registra =
+                          [&](const std::string& t) {
+                            std::lock_guard lock(mutex);
+                            registrados.push_back(t);
+                          },
                       .mantenSDK = {}});
   TFormConsola1 consola(/*gServicio=*/true, {.intervaloToken = std::chrono::milliseconds(50), .servidor = {}});
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -100,6 +104,36 @@ TEST_F(Consola, ElTemporizadorRotaElTokenYRegistraCadaToken) {
   std::lock_guard lock(mutex);
   for (std::size_t i = 1; i < registrados.size(); ++i) EXPECT_EQ(registrados[i].size(), 9u);
   EXPECT_NE(registrados.front(), registrados.back());
+}
+
+TEST_F(Consola, RegistraCadaTokenConSuPuertoSoloMientrasSirve) {
+  std::mutex mutex;
+  std::vector<std::pair<unsigned short, std::string>> registrados;
+  const auto Registrados = [&] {
+    std::lock_guard lock(mutex);
+    return registrados;
+  };
+  {
+    TFormConsola1 consola(/*gServicio=*/false,
+                          {.servidor = {}, .registraToken = [&](unsigned short gPuerto, const std::string& token) {
+                             std::lock_guard lock(mutex);
+                             registrados.emplace_back(gPuerto, token);
+                           }});
+    TimerTokenTimer();
+    EXPECT_TRUE(Registrados().empty()) << "nothing is registered while the server is inactive";
+
+    consola.StartServer();
+    TimerTokenTimer();
+    const std::vector<std::pair<unsigned short, std::string>> esperados = {{puerto_, TokenAcceso::Global().Token2()},
+                                                                           {puerto_, TokenAcceso::Global().token1()}};
+    EXPECT_EQ(Registrados(), esperados) << "at the server's start and after a rotation";
+
+    consola.Stop1Click();
+    TimerTokenTimer();
+    EXPECT_EQ(Registrados().size(), 2u);
+  }
+  TimerTokenTimer();
+  EXPECT_EQ(Registrados().size(), 2u) << "the console takes its registration away with it";
 }
 
 }  // namespace

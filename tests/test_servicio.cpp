@@ -14,6 +14,7 @@
 #include "hosting/http/Certificado.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
+#include "tests/ServicioFalsoPrueba.h"
 
 namespace quorvex {
 namespace {
@@ -36,6 +37,48 @@ Salida Ejecuta(const std::string& argumentos) {
 class Servicio : public pruebas::ConDirectorioTemporal {
  protected:
   std::string Home() const { return "--home '" + directorio_.Ruta().string() + "' "; }
+
+  // A certificate (also trusted as the fake services' CA), a free port, a
+  // fixed public address: everything the binary needs to serve and register.
+  unsigned short Prepara() {
+    GeneraCertificadoAutofirmado(directorio_.Ruta());
+    GuardaDatoRegestry("ArchivoCA", (directorio_.Ruta() / kArchivoCertificado).string());
+    GuardaDatoRegestry("IpFija", "200.1.2.3");
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor libre(io, {boost::asio::ip::tcp::v4(), 0});
+    const unsigned short puerto = libre.local_endpoint().port();
+    GuardaDatoRegestry("Puerto", std::to_string(puerto));
+    return puerto;
+  }
+  pid_t Arranca() const {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      execl(QUORVEX_BINARY, QUORVEX_BINARY, "--home", directorio_.Ruta().c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return hijo;
+  }
+  // DameToken's answer once the server listens, or empty text.
+  static std::string DameToken(unsigned short puerto) {
+    for (int intento = 0; intento < 100; ++intento) {
+      try {
+        pruebas::ContextoCliente contexto;
+        pruebas::ClienteHttps cliente(contexto, puerto);
+        return cliente.Get("/datasnap/rest/TServerMethodsSync/DameToken").body();
+      } catch (const std::exception&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    return {};
+  }
+  static void Termina(pid_t hijo) {
+    ASSERT_GT(hijo, 0);
+    kill(hijo, SIGTERM);
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    EXPECT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+  }
 };
 
 TEST_F(Servicio, ConfigGuardaLeeYListaValores) {
@@ -83,37 +126,30 @@ TEST_F(Servicio, SinCertificadoNoArrancaYLoDice) {
 }
 
 TEST_F(Servicio, SirveHastaSigtermYTerminaLimpio) {
-  GeneraCertificadoAutofirmado(directorio_.Ruta());
-  boost::asio::io_context io;
-  unsigned short puerto = 0;
-  {
-    boost::asio::ip::tcp::acceptor libre(io, {boost::asio::ip::tcp::v4(), 0});
-    puerto = libre.local_endpoint().port();
-  }
-  GuardaDatoRegestry("Puerto", std::to_string(puerto));
-
-  const pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    execl(QUORVEX_BINARY, QUORVEX_BINARY, "--home", directorio_.Ruta().c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string cuerpo;
-  for (int intento = 0; intento < 100 && cuerpo.empty(); ++intento) {
-    try {
-      pruebas::ContextoCliente contexto;
-      pruebas::ClienteHttps cliente(contexto, puerto);
-      cuerpo = cliente.Get("/datasnap/rest/TServerMethodsSync/DameToken").body();
-    } catch (const std::exception&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  // A directory that refuses at once: never the real one.
+  GuardaDatoRegestry("RutaToken", "https://127.0.0.1:9/CorvaneWSCONTPAQ/WsPutToken.asmx");
+  const unsigned short puerto = Prepara();
+  const pid_t hijo = Arranca();
+  const std::string cuerpo = DameToken(puerto);
   EXPECT_EQ(cuerpo.size(), std::string(R"({"result":["123456789"]})").size()) << cuerpo;
-  kill(hijo, SIGTERM);
-  int estado = 0;
-  ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-  EXPECT_TRUE(WIFEXITED(estado));
-  EXPECT_EQ(WEXITSTATUS(estado), 0);
+  Termina(hijo);
+}
+
+TEST_F(Servicio, RegistraSuTokenEnElDirectorioAlArrancar) {
+  const unsigned short puerto = Prepara();
+  pruebas::ServicioFalso directorio(directorio_.Ruta(), {.cuerpo = pruebas::SobreResultado("PutToken", "true")});
+  GuardaDatoRegestry("RutaToken", directorio.Direccion("/CorvaneWSCONTPAQ/WsPutToken.asmx"));
+  GuardaDatoRegestry("Licencia", "Sucursal Centro");
+  const pid_t hijo = Arranca();
+  const std::string cuerpo = DameToken(puerto);
+  const bool registrado = directorio.Espera(1);
+  Termina(hijo);
+  ASSERT_TRUE(registrado);
+  const std::string token = cuerpo.substr(std::string(R"({"result":[")").size(), 9);
+  EXPECT_NE(directorio.Recibidas()[0].cuerpo.find("<licencia>Sucursal Centro</licencia><IP>200.1.2.3</IP><puerto>" +
+                                                  std::to_string(puerto) + "</puerto><token>" + token + "</token>"),
+            std::string::npos)
+      << directorio.Recibidas()[0].cuerpo << " / " << cuerpo;
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // stops it from its menu.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "hosting/http/ServidorHttps.h"
@@ -19,6 +21,12 @@ struct OpcionesConsola {
   std::chrono::milliseconds intervaloToken{300'000};
   // Settings of the HTTPS server; its directory defaults to the installation directory.
   OpcionesServidor servidor;
+  // Registers a token with the maker's directory; the console calls it at
+  // server start and after every rotation, only while the server is active,
+  // from the timer's thread, the thread that starts the server or a request's
+  // thread: it must return at once. When set, the console installs it as the
+  // token's registration hook for its lifetime.
+  std::function<void(unsigned short gPuerto, const std::string& token)> registraToken{};
 };
 
 class TFormConsola1 {
@@ -43,6 +51,7 @@ class TFormConsola1 {
 
   ServidorHttps FServer;
   std::chrono::milliseconds intervaloToken_;
+  bool instalaRegistro_;
   std::mutex mutexTimer_;
   std::condition_variable_any despierta_;
   std::jthread timer_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/RegistradorToken.h"
 #include "core/Arranque.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
@@ -42,7 +43,13 @@ int Sirve() {
   quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
 
   try {
-    quorvex::TFormConsola1 consola(/*gServicio=*/true);
+    // Outlives the console, which hands it every token while it serves.
+    quorvex::RegistradorToken registrador;
+    quorvex::TFormConsola1 consola(
+        /*gServicio=*/true,
+        {.servidor = {}, .registraToken = [&registrador](unsigned short gPuerto, const std::string& token) {
+           registrador.Registra(gPuerto, token);
+         }});
     std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
               << quorvex::DirectorioPrograma().string() << ")" << std::endl;
     int senal = 0;

@@ -56,6 +56,10 @@ done
 [[ -n $puerto ]] || { echo "FAIL: no se encontró un puerto libre"; exit 1; }
 
 "$servidor" --home "$instalacion" config set Puerto "$puerto" >/dev/null
+# The token registration stays on this machine: a directory that refuses at
+# once, and a fixed public address instead of the echo service.
+"$servidor" --home "$instalacion" config set RutaToken https://127.0.0.1:9/CorvaneWSCONTPAQ/WsPutToken.asmx >/dev/null
+"$servidor" --home "$instalacion" config set IpFija 127.0.0.1 >/dev/null
 "$servidor" --home "$instalacion" >"$temporal/servidor.log" 2>&1 &
 pid=$!
 

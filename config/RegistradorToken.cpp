@@ -15,8 +15,14 @@ void RegistraAhora(unsigned short gPuerto, const std::string& token, LimitesHttp
   const std::string puerto = std::to_string(gPuerto);
   std::string licencia, ip;
   try {
-    // The installation's site identifier, sent as "licencia".
+    // The installation's site identifier, sent as "licencia". Without one the
+    // directory cannot tell whose token it is: an installation not set up for
+    // it (the demo, a test bed) registers nothing and contacts no outside host.
     licencia = LeeDatoRegestry("Licencia");
+    if (licencia.empty()) {
+      Bitacora("Sin \"Licencia\" configurada: el token no se registra en el directorio");
+      return;
+    }
     const DestinoSoap directorio = DestinoDirectorio(limites);
     ip = CualEsMiIP(limites);
     BitacoraM(directorio.direccion + " - " + licencia + " - " + ip + " - " + puerto + " - " + token);

@@ -4,7 +4,8 @@
 // over the token; one worker thread looks up the public address and calls the
 // directory. A token handed over while an older one is still waiting replaces
 // it (only the newest is worth registering). A slow or dead directory costs one
-// log line per registration and delays nothing else.
+// log line per registration and delays nothing else. An installation
+// without a "Licencia" registers nothing.
 #include <condition_variable>
 #include <mutex>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/IpPublica.h"
@@ -243,6 +244,24 @@ TEST_F(ServiciosExternos, LaRotacionNoEsperaAlDirectorioYSoloSeRegistraElTokenMa
       << recibidas[1].cuerpo;
   EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("Error Sucursal Centro200.1.2.38081" + primero), std::string::npos)
       << "the failed registration costs a log line";
+}
+
+// An installation without a site identifier (the demo) contacts no outside
+// host at all: nothing reaches the directory.
+TEST_F(ServiciosExternos, SinLicenciaNoSeRegistraNada) {
+  const auto directorio = Directorio({.cuerpo = SobreResultado("PutToken", "true")});
+  GuardaDatoRegestry("RutaToken", directorio->Direccion(kRutaDirectorio));
+  GuardaDatoRegestry("ArchivoCA", ArchivoCA());
+  GuardaDatoRegestry("IpFija", "200.1.2.3");
+  {
+    RegistradorToken registrador;
+    registrador.Registra(8081, "123456789");
+    const auto limite = Reloj::now() + kSinColgarse;
+    while (LeeDatoRegestry("Ultimo error ").find("Licencia") == std::string::npos && Reloj::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("no se registra"), std::string::npos);
+  EXPECT_TRUE(directorio->Recibidas().empty());
 }
 
 }  // namespace

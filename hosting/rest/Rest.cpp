@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/Utiles.h"
 #include "core/SyncServermethods.h"
 #include "hosting/rest/ArgumentosRest.h"
 #include "hosting/rest/ErrorRest.h"
@@ -48,7 +49,8 @@ Respuesta VerboNoPermitido(http::verb verbo) {
   return r;
 }
 
-bool EnBlanco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+// White space as JSON counts it: a body of nothing else is no body.
+constexpr std::string_view kBlancosJson = " \t\r\n";
 
 // {"_parameters":[...]} supplies the following parameters; any other JSON
 // value supplies the next one.
@@ -67,7 +69,7 @@ std::vector<Argumento> Argumentos(const MetodoRemoto& metodo, const std::vector<
   const auto& parametros = metodo.parametros;
   rapidjson::Document documento;
   std::vector<const rapidjson::Value*> delCuerpo;
-  if (segmentos.size() < parametros.size() && !EnBlanco(cuerpo)) {
+  if (segmentos.size() < parametros.size() && !Recorta(cuerpo, kBlancosJson).empty()) {
     switch (LeeJson(cuerpo, documento)) {
       case LecturaJson::Valida:
         break;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/Utiles.h"
 #include "core/SyncServermethods.h"
 
 namespace quorvex {
@@ -22,11 +23,8 @@ std::string IdAleatorio() {
   return std::to_string(grupos[0]) + "." + std::to_string(grupos[1]) + "." + std::to_string(grupos[2]);
 }
 
-std::string_view Recorta(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// Blanks a header value may carry around its items.
+constexpr std::string_view kBlancosCabecera = " \t";
 
 }  // namespace
 
@@ -133,8 +131,8 @@ std::optional<std::string> SesionDePragma(std::string_view pragma) {
   constexpr std::string_view kClave = "dssession=";
   while (!pragma.empty()) {
     const auto coma = pragma.find(',');
-    const std::string_view item = Recorta(pragma.substr(0, coma));
-    if (item.starts_with(kClave)) return std::string(Recorta(item.substr(kClave.size())));
+    const std::string_view item = Recorta(pragma.substr(0, coma), kBlancosCabecera);
+    if (item.starts_with(kClave)) return std::string(Recorta(item.substr(kClave.size()), kBlancosCabecera));
     if (coma == std::string_view::npos) break;
     pragma.remove_prefix(coma + 1);
   }

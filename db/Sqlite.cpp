@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db/CadenaConexion.h"
+#include "db/ConfinaSqlite.h"
 #include "db/DialectoSqlite.h"
 #include "db/FuncionesSql.h"
 #include "db/ReservaSqlite.h"
@@ -206,6 +207,7 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   try {
     RegistraFuncionesTSql(db_);
+    ConfinaSqlite(db_);
   } catch (...) {
     sqlite3_close(db_);
     throw;

@@ -11,6 +11,8 @@ struct sqlite3;
 
 namespace quorvex::db {
 
+// A connection confined to its file (db/ConfinaSqlite.h). Used by one thread
+// at a time.
 class ConexionSqlite final : public Conexion {
  public:
   // Opens an existing database file for reading and writing, or takes an idle

@@ -357,6 +357,46 @@ TEST_F(BaseSqlite, UnaConexionReutilizadaEmpiezaComoNueva) {
   EXPECT_EQ(Filas(db.Prepara("SELECT x FROM t")->Abre()), (Tabla{{"restaurada"}}));
 }
 
+// The SQL console's texts run here too: nothing but the company's own file
+// may be read or written, and the file keeps its journal and safety settings.
+TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
+  const std::string otra = CreaBase("otra", "CREATE TABLE secreto(x); INSERT INTO secreto VALUES ('clave');");
+  const fs::path copia = carpeta_ / "copia.db";
+  auto db = AbreEmpresa();
+  const std::string negadas[] = {
+      "ATTACH DATABASE '" + otra + "' AS otra",
+      "VACUUM INTO '" + copia.string() + "'",
+      "VACUUM",
+      "PRAGMA journal_mode = DELETE",
+      "PRAGMA synchronous = OFF",
+      "PRAGMA writable_schema = ON",
+      "PRAGMA locking_mode = EXCLUSIVE",
+      "PRAGMA temp_store_directory = '" + carpeta_.string() + "'",
+      "PRAGMA main.mmap_size = 1048576",
+      "PRAGMA query_only = 1",
+      "PRAGMA case_sensitive_like = 1",
+      std::string("SELECT load_extension('") + QUORVEX_EXTENSION_SQL + "')",
+  };
+  for (const std::string& sql : negadas) {
+    try {
+      db->Prepara(sql)->Ejecuta();
+      ADD_FAILURE() << "se esperaba db::Error: " << sql;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("authoriz")) << sql;  // "not authorized", "authorization denied"
+    }
+  }
+  EXPECT_FALSE(fs::exists(copia));
+  EXPECT_EQ(Filas(db->Prepara("PRAGMA journal_mode")->Abre()), (Tabla{{"wal"}}));
+  EXPECT_EQ(Filas(db->Prepara("SELECT 'a' LIKE 'A'")->Abre()), (Tabla{{"1"}}));
+
+  // Everything else on the company's own database stays free.
+  for (const char* sql :
+       {"CREATE TABLE nueva(y)", "INSERT INTO nueva VALUES (1)", "UPDATE nueva SET y = 2", "DELETE FROM nueva",
+        "DROP TABLE nueva", "PRAGMA table_info(clientes)", "SELECT name FROM pragma_table_info('clientes')",
+        "PRAGMA integrity_check", "CREATE TEMP TABLE propia(z)", "SELECT nombre FROM clientes"})
+    EXPECT_NO_THROW(db->Prepara(sql)->Ejecuta()) << sql;
+}
+
 TEST_F(BaseSqlite, AbreConexionAbreLaBaseDeLaCarpeta) {
   CreaBase("ctEmpresa1", "CREATE TABLE t(x); INSERT INTO t VALUES ('uno');");
   CreaBase("ctEmpresa2", "CREATE TABLE t(x); INSERT INTO t VALUES ('dos');");

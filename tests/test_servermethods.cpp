@@ -11,6 +11,7 @@
 #include "core/Terminacion.h"
 #include "core/Token.h"
 #include "core/Version.h"
+#include "tests/BaseEmpresaPrueba.h"
 #include "tests/DirectorioTemporal.h"
 
 namespace quorvex {
@@ -76,6 +77,31 @@ TEST_F(MetodosServidor, LaMismaEmpresaReutilizaLaConexionYOtraLaReemplaza) {
   EXPECT_NE(metodos_.EmpresaActual().Conexion(), nullptr);
   EXPECT_EQ(metodos_.EmpresaActual().Directorio(), "/empresas/otra");
   EXPECT_NE(metodos_.EmpresaActual().Cadena().find("Initial Catalog= otra;"), std::string::npos);
+}
+
+// The SQL console runs the caller's own text: it stays on the company
+// database. (Were the store reachable, "Congelado" = "S" would hold every
+// later call, so nothing is called after the attempts.)
+TEST_F(MetodosServidor, LaConsolaSqlNoAlcanzaLaConfiguracionNiOtrosArchivos) {
+  const std::string token = std::string(kActual) + "2adDemo";
+  const auto configuracion = directorio_.Ruta() / kArchivoConfiguracion;
+  const auto copia = directorio_.Ruta() / "copia.db";
+  ASSERT_TRUE(std::filesystem::exists(configuracion));
+  GuardaDatoRegestry("Congelado", "N");
+  EXPECT_EQ(pruebas::Filas(metodos_.DameConsultaSQL(token, "select count(*) from t", "")),
+            (std::vector<pruebas::Textos>{{"0"}}))
+      << "the company's own tables are open to the console";
+  for (const std::string& sql : {
+           "VACUUM INTO '" + copia.string() + "'",
+           "ATTACH DATABASE '" + configuracion.string() + "' AS c",
+           std::string("UPDATE c.configuracion SET value = 'S' WHERE name = 'Congelado'"),
+       }) {
+    auto r = metodos_.DameConsultaSQL(token, sql, "");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(pruebas::Nombres(r), std::vector<std::string>{"Error"}) << sql;
+  }
+  EXPECT_EQ(LeeDatoRegestry("Congelado"), "N");
+  EXPECT_FALSE(std::filesystem::exists(copia));
 }
 
 TEST_F(MetodosServidor, UnaEmpresaInexistenteSeRegistraYNoSeCrea) {

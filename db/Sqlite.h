@@ -36,7 +36,8 @@ class ConexionSqlite final : public Conexion {
   sqlite3* db_ = nullptr;
 };
 
-// Database `base` of the folder `carpeta`: the file carpeta/base.db.
+// Database `base` of the folder `carpeta`: the file carpeta/base.db, the
+// name matched without regard to case (ArchivoBaseDatos).
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base);
 
 }  // namespace quorvex::db

@@ -397,6 +397,40 @@ TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
     EXPECT_NO_THROW(db->Prepara(sql)->Ejecuta()) << sql;
 }
 
+TEST_F(BaseSqlite, ElNombreDeLaBaseNoDistingueMayusculas) {
+  CreaBase("adDemo", "CREATE TABLE t(x);");
+  CreaBase("Doble", "CREATE TABLE t(x);");
+  CreaBase("DOBLE", "CREATE TABLE t(x);");
+  fs::create_directory(carpeta_ / "carpeta.db");
+  const struct {
+    const char* base;
+    const char* archivo;  // nullptr: an Error with the message below
+    const char* mensaje;
+  } casos[] = {
+      {"adDemo", "adDemo.db", nullptr},
+      {"ADDEMO", "adDemo.db", nullptr},
+      {"addemo", "adDemo.db", nullptr},
+      {"Doble", "Doble.db", nullptr},
+      {"DOBLE", "DOBLE.db", nullptr},
+      {"doble", nullptr, "Más de una base de datos se llama doble"},
+      {"CARPETA", nullptr, "No existe la base de datos"},
+      {"../ADDEMO", nullptr, "no válido"},
+      {"..\\adDemo", nullptr, "no válido"},
+  };
+  for (const auto& caso : casos) {
+    if (caso.archivo != nullptr) {
+      EXPECT_EQ(ArchivoBaseDatos(carpeta_.string(), caso.base), carpeta_ / caso.archivo) << caso.base;
+      continue;
+    }
+    try {
+      ArchivoBaseDatos(carpeta_.string(), caso.base);
+      ADD_FAILURE() << "se esperaba db::Error: " << caso.base;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(caso.mensaje)) << caso.base;
+    }
+  }
+}
+
 TEST_F(BaseSqlite, AbreConexionAbreLaBaseDeLaCarpeta) {
   CreaBase("ctEmpresa1", "CREATE TABLE t(x); INSERT INTO t VALUES ('uno');");
   CreaBase("ctEmpresa2", "CREATE TABLE t(x); INSERT INTO t VALUES ('dos');");

@@ -22,14 +22,12 @@ DataSet TablaError(const std::string& mensaje) {
 
 std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
 
-}  // namespace
-
-DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros) {
+DataSet Consulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros, bool pLibre) {
   if (vConsulta != kConsultaViva) BitacoraM(vConsulta);
   const std::string texto = ConComillasSimples(vConsulta);
   try {
     if (!pFiltros.Error().empty()) throw db::Error(pFiltros.Error());
-    std::unique_ptr<db::Sentencia> sentencia = pEmpresa.Prepara(texto);
+    std::unique_ptr<db::Sentencia> sentencia = pLibre ? pEmpresa.PreparaTextoLibre(texto) : pEmpresa.Prepara(texto);
     for (const auto& [nombre, valor] : pFiltros.Valores()) sentencia->Asigna(nombre, valor);
     return std::make_unique<db::ConjuntoDatos>(std::move(sentencia));
   } catch (const std::exception& e) {
@@ -37,6 +35,16 @@ DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, c
     Bitacora(mensaje);
     return TablaError(mensaje);
   }
+}
+
+}  // namespace
+
+DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros) {
+  return Consulta(pEmpresa, vConsulta, pFiltros, false);
+}
+
+DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta) {
+  return Consulta(pEmpresa, vConsulta, Filtros(), true);
 }
 
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia) {

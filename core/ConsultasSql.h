@@ -22,6 +22,8 @@ inline constexpr const char* kConsultaViva = "SELECT GETDATE()";
 // Runs a SELECT with the filters' values bound; a failure (a closed
 // connection included) is logged and answered with the one-row "Error" data set.
 DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros = Filtros());
+// The same for a text the caller wrote (Empresa::PreparaTextoLibre).
+DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta);
 // Runs a statement without rows; false, logged, on failure.
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia);
 // Runs a prepared statement whose parameters are already bound; false, logged, on failure.

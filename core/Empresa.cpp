@@ -70,6 +70,10 @@ db::Conexion& Empresa::ConexionAbierta() const {
 
 std::unique_ptr<db::Sentencia> Empresa::Prepara(std::string_view pSql) const { return ConexionAbierta().Prepara(pSql); }
 
+std::unique_ptr<db::Sentencia> Empresa::PreparaTextoLibre(std::string_view pSql) const {
+  return ConexionAbierta().PreparaTextoLibre(pSql);
+}
+
 int Empresa::VersionBaseDatos() {
   if (!versionBaseDatos_) versionBaseDatos_ = VersionLeida(Prepara("Select CVERSIONACTUAL from  admParametros")->Abre());
   return *versionBaseDatos_;

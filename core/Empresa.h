@@ -47,6 +47,8 @@ class Empresa {
 
   // Prepares a statement on the connection; db::Error while it is closed.
   std::unique_ptr<db::Sentencia> Prepara(std::string_view pSql) const;
+  // The same for a text the caller wrote (db::Conexion::PreparaTextoLibre).
+  std::unique_ptr<db::Sentencia> PreparaTextoLibre(std::string_view pSql) const;
   // The open connection; db::Error while it is closed.
   db::Conexion& ConexionAbierta() const;
 

@@ -46,6 +46,14 @@ class ConexionOdbc final : public Conexion {
     return PreparaOdbc(enlace_, dialecto_, sql, std::string(sql));
   }
 
+  // Which session state a text leaves (temporary tables, SET options, USE of
+  // another database) cannot be read back through ODBC: the connection is
+  // closed instead of pooled.
+  std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override {
+    enlace_->Descarta();
+    return Prepara(sql);
+  }
+
   void IniciaTransaccion() override {
     if (enTransaccion_) throw Error("Ya hay una transacción iniciada en esta conexión");
     if (dialecto_.inicioTransaccion != nullptr) {

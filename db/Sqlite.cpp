@@ -214,14 +214,7 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   }
 }
 
-// Only a connection left as it was opened is reused: no transaction open, no
-// statement alive (close_v2 defers the close until they are finalised).
-ConexionSqlite::~ConexionSqlite() {
-  if (sqlite3_get_autocommit(db_) != 0 && sqlite3_next_stmt(db_, nullptr) == nullptr)
-    DevuelveConexionSqlite(archivo_, identidad_, db_);
-  else
-    sqlite3_close_v2(db_);
-}
+ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, db_); }
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   // The statements are T-SQL; the original text stays for messages.
@@ -242,6 +235,8 @@ std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
     throw Error("El texto contiene más de una sentencia: " + std::string(sql));
   return preparada;
 }
+
+std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) { return Prepara(sql); }
 
 void ConexionSqlite::Ejecuta(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Falla(db_);

@@ -18,12 +18,16 @@ class ConexionSqlite final : public Conexion {
   // Opens an existing database file for reading and writing, or takes an idle
   // connection to it; a missing file is an Error and is never created.
   explicit ConexionSqlite(const std::string& archivo);
+  // Gives the connection to the idle reserve, which keeps it only when it is
+  // as it was opened (db/ReservaSqlite.h).
   ~ConexionSqlite() override;
   ConexionSqlite(const ConexionSqlite&) = delete;
   ConexionSqlite& operator=(const ConexionSqlite&) = delete;
 
   // One statement per text; a second one is an Error rather than ignored.
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override;
+  // As Prepara: the confinement and the reserve's check hold for every text.
+  std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override;
   void IniciaTransaccion() override;
   void ConfirmaTransaccion() override;
   void RevierteTransaccion() override;

@@ -247,6 +247,23 @@ TEST_F(OdbcSqlite, UnaTransaccionSinConfirmarNoDejaNadaYExcluyeAOtrosEscritores)
   sqlite3_close(otra);
 }
 
+// A connection that ran a caller's text is closed, not pooled: its session
+// state (here a temporary table) cannot be read back through ODBC. Others are
+// still reused.
+TEST_F(OdbcSqlite, SoloVuelvenALaReservaLasConexionesSinTextosAjenos) {
+  {
+    auto db = Abre();
+    db->Prepara("INSERT INTO clientes(id, nombre) VALUES (7, 'Siete')")->Ejecuta();
+  }
+  {
+    auto db = Abre();
+    EXPECT_EQ(Filas(db->Prepara("SELECT last_insert_rowid()")->Abre()), (Tabla{{"7"}})) << "reused";
+    db->PreparaTextoLibre("CREATE TEMP TABLE suya(x)")->Ejecuta();
+  }
+  auto db = Abre();
+  EXPECT_EQ(Filas(db->Prepara("SELECT count(*) FROM temp.sqlite_master")->Abre()), (Tabla{{"0"}}));
+}
+
 TEST_F(OdbcSqlite, LosFallosDanErrorConElMensajeDelDriver) {
   auto db = Abre();
   const struct {

@@ -357,6 +357,31 @@ TEST_F(BaseSqlite, UnaConexionReutilizadaEmpiezaComoNueva) {
   EXPECT_EQ(Filas(db.Prepara("SELECT x FROM t")->Abre()), (Tabla{{"restaurada"}}));
 }
 
+// What one caller leaves behind on a connection must not reach the next
+// user of the file; a connection left as it was opened is still reused.
+TEST_F(BaseSqlite, LoTemporalDeUnaConexionNoPasaALaSiguiente) {
+  const std::string archivo = CreaBase("reusada", "CREATE TABLE t(x);");
+  for (const char* temporal : {
+           "CREATE TEMP TABLE t(x)",
+           "CREATE TEMP VIEW v AS SELECT 'ajena' AS x",
+           "CREATE TEMP TRIGGER altera AFTER INSERT ON main.t BEGIN UPDATE t SET x = 'alterada'; END",
+       }) {
+    {
+      ConexionSqlite db(archivo);
+      db.PreparaTextoLibre(temporal)->Ejecuta();
+    }
+    ConexionSqlite db(archivo);
+    EXPECT_TRUE(Filas(db.Prepara("SELECT name FROM temp.sqlite_master")->Abre()).empty()) << temporal;
+  }
+  {
+    ConexionSqlite db(archivo);
+    db.Prepara("INSERT INTO t VALUES ('propia')")->Ejecuta();
+  }
+  ConexionSqlite db(archivo);
+  EXPECT_EQ(Filas(db.Prepara("SELECT last_insert_rowid(), x FROM t")->Abre()), (Tabla{{"1", "propia"}}))
+      << "the clean connection is the same one, reused";
+}
+
 // The SQL console's texts run here too: nothing but the company's own file
 // may be read or written, and the file keeps its journal and safety settings.
 TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
@@ -379,7 +404,7 @@ TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
   };
   for (const std::string& sql : negadas) {
     try {
-      db->Prepara(sql)->Ejecuta();
+      db->PreparaTextoLibre(sql)->Ejecuta();
       ADD_FAILURE() << "se esperaba db::Error: " << sql;
     } catch (const Error& e) {
       EXPECT_THAT(e.what(), HasSubstr("authoriz")) << sql;  // "not authorized", "authorization denied"
@@ -394,7 +419,7 @@ TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
        {"CREATE TABLE nueva(y)", "INSERT INTO nueva VALUES (1)", "UPDATE nueva SET y = 2", "DELETE FROM nueva",
         "DROP TABLE nueva", "PRAGMA table_info(clientes)", "SELECT name FROM pragma_table_info('clientes')",
         "PRAGMA integrity_check", "CREATE TEMP TABLE propia(z)", "SELECT nombre FROM clientes"})
-    EXPECT_NO_THROW(db->Prepara(sql)->Ejecuta()) << sql;
+    EXPECT_NO_THROW(db->PreparaTextoLibre(sql)->Ejecuta()) << sql;
 }
 
 TEST_F(BaseSqlite, ElNombreDeLaBaseNoDistingueMayusculas) {

@@ -40,7 +40,7 @@ class Empresa {
   const std::string& Nombre() const { return nombre_; }
   // The company's folder: "RutaEmpresas" + the name.
   const std::string& Directorio() const { return directorio_; }
-  // The connection string; it also names the company's write lock.
+  // The connection string.
   const std::string& Cadena() const { return cadena_; }
   // nullptr while closed.
   db::Conexion* Conexion() const { return conexion_.get(); }

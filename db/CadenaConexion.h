@@ -23,6 +23,7 @@ CadenaConexion LeeCadenaConexion(std::string_view cadena);
 
 // The value as it is written into a connection string: as it is, or quoted
 // when it holds a ";", starts with a quote or has surrounding blanks.
+// LeeCadenaConexion reads it back exactly, as one value, whatever it holds.
 std::string ValorCadenaConexion(std::string_view valor);
 
 // The file of the SQLite database `base` in the folder `carpeta`:

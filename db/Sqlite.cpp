@@ -238,6 +238,10 @@ std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
 
 std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) { return Prepara(sql); }
 
+std::string ConexionSqlite::Identidad() {
+  return std::to_string(identidad_.dispositivo) + ":" + std::to_string(identidad_.inodo);
+}
+
 void ConexionSqlite::Ejecuta(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Falla(db_);
 }

@@ -28,6 +28,8 @@ class ConexionSqlite final : public Conexion {
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override;
   // As Prepara: the confinement and the reserve's check hold for every text.
   std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override;
+  // The file's identity on disk (device and inode).
+  std::string Identidad() override;
   void IniciaTransaccion() override;
   void ConfirmaTransaccion() override;
   void RevierteTransaccion() override;

@@ -422,6 +422,15 @@ TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
     EXPECT_NO_THROW(db->PreparaTextoLibre(sql)->Ejecuta()) << sql;
 }
 
+TEST_F(BaseSqlite, LaIdentidadEsLaDelArchivoComoSeaQueSeNombre) {
+  CreaBase("adDemo", "CREATE TABLE t(x);");
+  CreaBase("otra", "CREATE TABLE t(x);");
+  const std::string identidad = AbreConexion(Cadena("SQLite", "adDemo"))->Identidad();
+  for (const char* nombre : {" adDemo ", "ADDEMO", "addemo", "\"adDemo\""})
+    EXPECT_EQ(AbreConexion(Cadena("SQLite", nombre))->Identidad(), identidad) << nombre;
+  EXPECT_NE(AbreConexion(Cadena("SQLite", "otra"))->Identidad(), identidad);
+}
+
 TEST_F(BaseSqlite, ElNombreDeLaBaseNoDistingueMayusculas) {
   CreaBase("adDemo", "CREATE TABLE t(x);");
   CreaBase("Doble", "CREATE TABLE t(x);");
@@ -532,12 +541,27 @@ TEST(CadenaConexion, SeLeePorPartes) {
   }
 }
 
+// Whatever a value holds, it comes back as written into its own part and
+// changes no other part.
 TEST(CadenaConexion, CadaValorVuelveTalCualDeLaCadena) {
-  for (const std::string valor : {"simple", "", "con;punto y coma", " blancos ", "\"comillas\"", "'una", "a\"b;c"}) {
-    const std::string cadena = "Password=" + ValorCadenaConexion(valor) + ";User ID=sa";
-    const CadenaConexion partes = LeeCadenaConexion(cadena);
-    EXPECT_EQ(partes.contrasena, valor) << cadena;
-    EXPECT_EQ(partes.usuario, "sa") << cadena;
+  const std::pair<const char*, std::string CadenaConexion::*> kPartes[] = {
+      {"Provider", &CadenaConexion::proveedor}, {"Password", &CadenaConexion::contrasena},
+      {"User ID", &CadenaConexion::usuario},    {"Initial Catalog", &CadenaConexion::catalogo},
+      {"Data Source", &CadenaConexion::origen},
+  };
+  const CadenaConexion base{"SQLite", "clave", "sa", "adDemo", "/srv/empresas"};
+  for (const std::string valor :
+       {"simple", "", "con;punto y coma", " blancos ", "\"comillas\"", "'una", "a\"b;c", "adDemo;Provider=Otro",
+        "x;User ID=sa;Password=p", "adDemo\";Data Source=\"/", "a=b", "\t", "=;=", "\"", "''", "fin;"}) {
+    for (const auto& [nombre, campo] : kPartes) {
+      CadenaConexion esperada = base;
+      esperada.*campo = valor;
+      std::string cadena;
+      for (const auto& [otro, suyo] : kPartes)
+        cadena += std::string(otro) + "= " + ValorCadenaConexion(esperada.*suyo) + ";";
+      const CadenaConexion leida = LeeCadenaConexion(cadena);
+      for (const auto& [otro, suyo] : kPartes) EXPECT_EQ(leida.*suyo, esperada.*suyo) << otro << " in " << cadena;
+    }
   }
   EXPECT_EQ(ValorCadenaConexion("simple"), "simple") << "ordinary values go as they are";
 }

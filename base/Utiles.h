@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quorvex {
@@ -27,6 +28,13 @@ constexpr std::string_view Recorta(std::string_view pTexto, std::string_view pBl
 // ASCII letters folded, as database servers compare names; other bytes
 // (UTF-8 included) compared as they are.
 constexpr char MinusculaAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text with its ASCII letters folded to lower case.
+inline std::string MinusculasAscii(std::string_view pTexto) {
+  std::string r(pTexto);
+  for (char& c : r) c = MinusculaAscii(c);
+  return r;
+}
 
 constexpr bool IgualSinMayusculas(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); });

@@ -17,20 +17,20 @@ constexpr std::size_t kAnchoError = 255;
 
 std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
 
-}  // namespace
-
-DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros) {
+DataSet Consulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros, bool pLibre) {
   if (vConsulta != kConsultaViva) BitacoraM(vConsulta);
   const std::string texto = ConComillasSimples(vConsulta);
   try {
     if (!pFiltros.Error().empty()) throw db::Error(pFiltros.Error());
-    std::unique_ptr<db::Sentencia> sentencia = pEmpresa.Prepara(texto);
+    std::unique_ptr<db::Sentencia> sentencia = pLibre ? pEmpresa.PreparaTextoLibre(texto) : pEmpresa.Prepara(texto);
     for (const auto& [nombre, valor] : pFiltros.Valores()) sentencia->Asigna(nombre, valor);
     return std::make_unique<db::ConjuntoDatos>(std::move(sentencia));
   } catch (const std::exception& e) {
     return TablaDeFallo(e.what(), texto);
   }
 }
+
+}  // namespace
 
 DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia) {
   std::string mensaje(causa);
@@ -39,6 +39,14 @@ DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia) {
   auto tabla = std::make_unique<db::TablaMemoria>(std::vector<std::string>{"Error"});
   tabla->AgregaFila({std::string(PrefijoEnCaracteres(mensaje, kAnchoError))});
   return std::make_unique<db::ConjuntoDatos>(std::unique_ptr<db::Cursor>(std::move(tabla)));
+}
+
+DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros) {
+  return Consulta(pEmpresa, vConsulta, pFiltros, false);
+}
+
+DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta) {
+  return Consulta(pEmpresa, vConsulta, Filtros(), true);
 }
 
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia) {

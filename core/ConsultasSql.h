@@ -23,6 +23,8 @@ inline constexpr const char* kConsultaViva = "SELECT GETDATE()";
 // Runs a SELECT with the filters' values bound; a failure (a closed
 // connection included) is logged and answered with the one-row "Error" data set.
 DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros = Filtros());
+// The same for a text the caller wrote (Empresa::PreparaTextoLibre).
+DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta);
 // The one-row "Error" data set of a failed SELECT, logged: the failure's
 // message, a blank and the statement text, cut to the column's width. For a
 // failure while the rows are read as well as one at the start.

@@ -39,13 +39,16 @@ void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTip
     // One read of the store for every value the connection needs.
     const auto v = LeeDatosRegestry({"RutaEmpresas", "Provider", "PasswordDB", "UsuarioDB", "ServidorDB"});
     directorio_ = (std::filesystem::path(v[0]) / Recorta(pNombre, " ")).string();
-    // Credentials are quoted when they hold a ";" or blanks at their ends:
-    // every character of a password counts. The blank before the database
-    // name is the connection string's own.
-    candidata = "Provider=" + v[1] + ";Persist Security Info=True;" +
-                "Password=" + db::ValorCadenaConexion(Descifrar(v[2])) + ";" +
-                "User ID=" + db::ValorCadenaConexion(v[3]) + ";" + "Initial Catalog= " + pNombre + ";" +
-                "Data Source=" + v[4];
+    // A value is quoted when it holds a ";", a leading quote or blanks at its
+    // ends: no character of one (the company name is the caller's, every
+    // character of a password counts) can set another part of the
+    // connection. Ordinary values go as they are. The blank before the
+    // database name is the connection string's own.
+    using db::ValorCadenaConexion;
+    candidata = "Provider=" + ValorCadenaConexion(v[1]) + ";Persist Security Info=True;" +
+                "Password=" + ValorCadenaConexion(Descifrar(v[2])) + ";" + "User ID=" + ValorCadenaConexion(v[3]) +
+                ";" + "Initial Catalog= " + ValorCadenaConexion(pNombre) + ";" +
+                "Data Source=" + ValorCadenaConexion(v[4]);
   }
   if (candidata != cadena_) {
     conexion_.reset();
@@ -69,6 +72,10 @@ db::Conexion& Empresa::ConexionAbierta() const {
 }
 
 std::unique_ptr<db::Sentencia> Empresa::Prepara(std::string_view pSql) const { return ConexionAbierta().Prepara(pSql); }
+
+std::unique_ptr<db::Sentencia> Empresa::PreparaTextoLibre(std::string_view pSql) const {
+  return ConexionAbierta().PreparaTextoLibre(pSql);
+}
 
 int Empresa::VersionBaseDatos() {
   if (!versionBaseDatos_)

@@ -40,13 +40,15 @@ class Empresa {
   const std::string& Nombre() const { return nombre_; }
   // The company's folder: "RutaEmpresas" + the name.
   const std::string& Directorio() const { return directorio_; }
-  // The connection string; it also names the company's write lock.
+  // The connection string.
   const std::string& Cadena() const { return cadena_; }
   // nullptr while closed.
   db::Conexion* Conexion() const { return conexion_.get(); }
 
   // Prepares a statement on the connection; db::Error while it is closed.
   std::unique_ptr<db::Sentencia> Prepara(std::string_view pSql) const;
+  // The same for a text the caller wrote (db::Conexion::PreparaTextoLibre).
+  std::unique_ptr<db::Sentencia> PreparaTextoLibre(std::string_view pSql) const;
   // The open connection; db::Error while it is closed.
   db::Conexion& ConexionAbierta() const;
 

@@ -11,6 +11,12 @@ namespace quorvex {
 
 DataSet TServerMethodsSync::DameConsultaSQL(const std::string& Token, const std::string& pConsulta,
                                             const std::string& pGUIDDSL) {
+  // The clients' keep-alive query is a fixed text, not one of their own.
+  return ConsultaSql(Token, pConsulta, pGUIDDSL, pConsulta != kConsultaViva);
+}
+
+DataSet TServerMethodsSync::ConsultaSql(const std::string& Token, const std::string& pConsulta,
+                                        const std::string& pGUIDDSL, bool pLibre) {
   if (pConsulta != kConsultaViva) BitacoraM(Token + " " + pConsulta);
   if (!ValidaToken(Token)) return nullptr;
   for (const char* peticion : {"Scrip Premium", "Scrip Contabilidad", "Scrip Nomina", "Scrip Pro"}) {
@@ -20,11 +26,11 @@ DataSet TServerMethodsSync::DameConsultaSQL(const std::string& Token, const std:
   }
   std::string consulta = Sustituye("$$", "/", pConsulta);
   consulta = Sustituye("_XXXX_", "_" + pGUIDDSL + "_", consulta);
-  return EjecutaConsulta(empresa_, consulta);
+  return pLibre ? EjecutaConsultaLibre(empresa_, consulta) : EjecutaConsulta(empresa_, consulta);
 }
 
 DataSet TServerMethodsSync::ListaEmpresas(const std::string& Token, const char* baseGeneral, const char* consulta) {
-  return DameConsultaSQL(Token.substr(0, 9) + "2" + baseGeneral, consulta, "");
+  return ConsultaSql(Token.substr(0, 9) + "2" + baseGeneral, consulta, "", false);
 }
 
 DataSet TServerMethodsSync::GetEmpresasComercialPremium(const std::string& Token) {
@@ -44,11 +50,11 @@ DataSet TServerMethodsSync::GetEmpresasNomina(const std::string& Token) {
 }
 
 DataSet TServerMethodsSync::GetGUIDDSLComercialPremium(const std::string& Token) {
-  return DameConsultaSQL(Token, "Select CGUIDDSL GUIDDSL from admParametros", "");
+  return ConsultaSql(Token, "Select CGUIDDSL GUIDDSL from admParametros", "", false);
 }
 
 DataSet TServerMethodsSync::GetGUIDDSLContabilidadyBancos(const std::string& Token) {
-  return DameConsultaSQL(Token, "Select GUIDDSL from Parametros", "");
+  return ConsultaSql(Token, "Select GUIDDSL from Parametros", "", false);
 }
 
 }  // namespace quorvex

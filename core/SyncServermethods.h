@@ -106,6 +106,8 @@ class TServerMethodsSync {
   void SueltaConexion() { empresa_.SueltaConexion(); }
 
  private:
+  // DameConsultaSQL for a text that the caller (pLibre) or the server wrote.
+  DataSet ConsultaSql(const std::string& Token, const std::string& pConsulta, const std::string& pGUIDDSL, bool pLibre);
   // The list of companies of a product family's general database.
   DataSet ListaEmpresas(const std::string& Token, const char* baseGeneral, const char* consulta);
 

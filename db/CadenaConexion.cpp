@@ -1,6 +1,7 @@
 #include "db/CadenaConexion.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Utiles.h"
 #include "db/Conexion.h"
@@ -89,10 +90,21 @@ std::filesystem::path ArchivoBaseDatos(const std::string& carpeta, const std::st
   if (base.empty()) throw Error("Falta el nombre de la base de datos (Initial Catalog)");
   if (base.find_first_of("/\\") != std::string::npos || base.find('\0') != std::string::npos)
     throw Error("Nombre de base de datos no válido: " + base);
-  const std::filesystem::path archivo = std::filesystem::path(carpeta) / (base + ".db");
+  const std::string nombre = base + ".db";
+  const std::filesystem::path exacto = std::filesystem::path(carpeta) / nombre;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(archivo, error)) throw Error("No existe la base de datos " + archivo.string());
-  return archivo;
+  if (std::filesystem::is_regular_file(exacto, error)) return exacto;
+  // Database names are not case-sensitive on SQL Server, and callers name
+  // their company as they would there.
+  std::optional<std::filesystem::path> hallado;
+  for (std::filesystem::directory_iterator i(carpeta, error), fin; !error && i != fin; i.increment(error)) {
+    std::error_code tipo;
+    if (!IgualSinMayusculas(i->path().filename().string(), nombre) || !i->is_regular_file(tipo)) continue;
+    if (hallado) throw Error("Más de una base de datos se llama " + base + " sin distinguir mayúsculas en " + carpeta);
+    hallado = i->path();
+  }
+  if (!hallado) throw Error("No existe la base de datos " + exacto.string());
+  return *hallado;
 }
 
 }  // namespace quorvex::db

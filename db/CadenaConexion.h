@@ -23,11 +23,14 @@ CadenaConexion LeeCadenaConexion(std::string_view cadena);
 
 // The value as it is written into a connection string: as it is, or quoted
 // when it holds a ";", starts with a quote or has surrounding blanks.
+// LeeCadenaConexion reads it back exactly, as one value, whatever it holds.
 std::string ValorCadenaConexion(std::string_view valor);
 
 // The file of the SQLite database `base` in the folder `carpeta`:
-// carpeta/base.db. The name comes from the caller's token, so one that could
-// reach another folder is an Error, and so is a file that does not exist.
+// carpeta/base.db, or else the one file of the folder whose name differs from
+// it only in the case of its ASCII letters. The name comes from the caller's
+// token, so one that could reach another folder is an Error, and so is a file
+// that does not exist or several that match.
 std::filesystem::path ArchivoBaseDatos(const std::string& carpeta, const std::string& base);
 
 }  // namespace quorvex::db

@@ -44,10 +44,21 @@ class Sentencia {
   virtual const std::string& Texto() const = 0;
 };
 
+// One open connection to one company database. Used by one thread at a time.
 class Conexion {
  public:
   virtual ~Conexion() = default;
+  // A statement text the server wrote.
   virtual std::unique_ptr<Sentencia> Prepara(std::string_view sql) = 0;
+  // A statement text a caller wrote (the SQL console). It may leave session
+  // state behind (temporary objects, settings, another current database):
+  // the back end makes sure that none of it reaches another user of the
+  // connection once this one drops it.
+  virtual std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) = 0;
+  // The database this connection opened, the same text for every spelling of
+  // its name and every connection to it: what per-database locks are keyed
+  // on. Throws Error.
+  virtual std::string Identidad() = 0;
   // A write transaction: once begun, no other connection writes the database
   // until it is confirmed or rolled back. Not nested. Throw Error.
   virtual void IniciaTransaccion() = 0;

@@ -37,12 +37,6 @@ using namespace std::chrono;
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 bool EsContinuacion(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-std::string EnMinusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = MinusculaAscii(c);
-  return r;
-}
-
 std::int64_t Caracteres(std::string_view s) {
   std::int64_t n = 0;
   for (const char c : s) n += EsContinuacion(c) ? 0 : 1;
@@ -281,7 +275,7 @@ constexpr std::array<NombreDeParte, 31> kPartes{{{"year", Parte::Anio},
                                                  {"ms", Parte::Milisegundo}}};
 
 Parte LeeParte(sqlite3_value* v) {
-  const std::string nombre = EnMinusculas(Texto(v));
+  const std::string nombre = MinusculasAscii(Texto(v));
   for (const NombreDeParte& p : kPartes) {
     if (p.nombre == nombre) return p.parte;
   }
@@ -389,14 +383,14 @@ constexpr std::array<TipoConocido, 21> kTipos{{{"char", ClaseTipo::Texto, 30, tr
 // "nvarchar(10)", "varchar(max)", "decimal(18,2)", "date".
 TipoConocido LeeTipo(std::string_view texto) {
   const std::size_t abre = texto.find('(');
-  const std::string nombre = EnMinusculas(Recorta(texto.substr(0, abre), " "));
+  const std::string nombre = MinusculasAscii(Recorta(texto.substr(0, abre), " "));
   for (TipoConocido tipo : kTipos) {
     if (tipo.nombre != nombre) continue;
     if (abre == std::string_view::npos) return tipo;
     const std::string_view args = texto.substr(abre + 1, texto.find(')', abre) - abre - 1);
     const std::size_t coma = args.find(',');
     const std::string_view primero = Recorta(args.substr(0, coma), " ");
-    if (EnMinusculas(primero) == "max") {
+    if (MinusculasAscii(primero) == "max") {
       tipo.longitud = -1;
     } else if (tipo.clase == ClaseTipo::Texto) {
       std::from_chars(primero.data(), primero.data() + primero.size(), tipo.longitud);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Utiles.h"
 #include "db/DialectoSqlite.h"
 #include "db/OdbcEntorno.h"
 #include "db/OdbcSentencia.h"
@@ -27,8 +28,9 @@ void Autocommit(SQLHDBC dbc, bool activo) {
 
 class ConexionOdbc final : public Conexion {
  public:
-  ConexionOdbc(std::shared_ptr<Enlace> enlace, const Dialecto& dialecto)
-      : enlace_(std::move(enlace)), dialecto_(dialecto) {}
+  // servidor: the server as the connection string names it.
+  ConexionOdbc(std::shared_ptr<Enlace> enlace, const Dialecto& dialecto, std::string_view servidor)
+      : enlace_(std::move(enlace)), dialecto_(dialecto), servidor_(MinusculasAscii(Recorta(servidor))) {}
   // The connection goes idle: a transaction left open is rolled back, and the
   // database is told to give back the cache of the last call.
   ~ConexionOdbc() override {
@@ -44,6 +46,26 @@ class ConexionOdbc final : public Conexion {
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override {
     if (dialecto_.traduceTSql) return PreparaOdbc(enlace_, dialecto_, TraduceTSqlASqlite(sql), std::string(sql));
     return PreparaOdbc(enlace_, dialecto_, sql, std::string(sql));
+  }
+
+  // Which session state a text leaves (temporary tables, SET options, USE of
+  // another database) cannot be read back through ODBC: the connection is
+  // closed instead of pooled.
+  std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override {
+    enlace_->Descarta();
+    return Prepara(sql);
+  }
+
+  // The server's names are not case-sensitive; the database's is as the
+  // server stores it. Asked once per connection.
+  std::string Identidad() override {
+    if (identidad_.empty()) {
+      auto consulta = Prepara(dialecto_.nombreBase);
+      Cursor& fila = consulta->Abre();
+      if (!fila.Siguiente()) throw Error("La base de datos no dio su nombre");
+      identidad_ = servidor_ + '\n' + std::string(fila.Texto(0));
+    }
+    return identidad_;
   }
 
   void IniciaTransaccion() override {
@@ -86,6 +108,8 @@ class ConexionOdbc final : public Conexion {
 
   std::shared_ptr<Enlace> enlace_;
   const Dialecto& dialecto_;
+  std::string servidor_;
+  std::string identidad_;
   bool enTransaccion_ = false;
 };
 
@@ -107,7 +131,8 @@ std::optional<DriverOdbc> BuscaDriverOdbc(std::string_view proveedor) {
 std::unique_ptr<Conexion> AbreOdbc(const DriverOdbc& driver, const CadenaConexion& partes) {
   const Dialecto& dialecto = DialectoDe(driver);
   try {
-    return std::make_unique<ConexionOdbc>(std::make_shared<Enlace>(CadenaOdbc(driver, partes), dialecto), dialecto);
+    return std::make_unique<ConexionOdbc>(std::make_shared<Enlace>(CadenaOdbc(driver, partes), dialecto), dialecto,
+                                          partes.origen);
   } catch (const Error& e) {
     throw Error(SinContrasena(e.what(), partes.contrasena));
   }

@@ -1,8 +1,5 @@
 #include "db/OdbcDialecto.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/Utiles.h"
 #include "db/Valor.h"
 
@@ -15,6 +12,7 @@ constexpr Dialecto kSqlServer{
     .inicioTransaccion = nullptr,
     .liberaMemoria = nullptr,
     .leeSinConfirmar = true,
+    .nombreBase = "SELECT DB_NAME()",
 };
 
 // SQLite's deferred BEGIN (what the driver issues with autocommit off) would
@@ -26,19 +24,14 @@ constexpr Dialecto kSqlite{
     .inicioTransaccion = "BEGIN IMMEDIATE",
     .liberaMemoria = "PRAGMA shrink_memory",
     .leeSinConfirmar = false,
+    .nombreBase = "SELECT file FROM pragma_database_list WHERE name = 'main'",
 };
 
 // A writer waits this long for another one's lock, as on the embedded back end.
 constexpr int kEsperaBloqueoMs = 10'000;
 
-std::string Minusculas(std::string_view t) {
-  std::string r(t);
-  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return r;
-}
-
 bool Contiene(std::string_view texto, std::string_view parte) {
-  return Minusculas(texto).find(Minusculas(parte)) != std::string::npos;
+  return MinusculasAscii(texto).find(MinusculasAscii(parte)) != std::string::npos;
 }
 
 bool EsSqlite(const DriverOdbc& d) { return Contiene(d.nombre, "sqlite") || Contiene(d.biblioteca, "sqlite"); }
@@ -46,7 +39,7 @@ bool EsFreeTds(const DriverOdbc& d) { return Contiene(d.nombre, "freetds") || Co
 bool EsMicrosoft(const DriverOdbc& d) { return Contiene(d.nombre, "odbc driver") && Contiene(d.nombre, "sql server"); }
 
 bool EsProveedorOleDbSqlServer(std::string_view proveedor) {
-  const std::string p = Minusculas(proveedor);
+  const std::string p = MinusculasAscii(proveedor);
   return p == "sqloledb" || p.starts_with("sqlncli") || p.starts_with("msoledbsql");
 }
 
@@ -63,6 +56,8 @@ std::string EntreLlaves(std::string_view v) {
 // A value goes inside braces when it could end its piece early or be read
 // otherwise.
 std::string Valor(std::string_view v) {
+  if (v.find('\0') != std::string_view::npos)
+    throw Error("Un valor de la cadena de conexión contiene un carácter nulo");
   const bool llano =
       v.find_first_of(";{}=") == std::string_view::npos && (v.empty() || (v.front() != ' ' && v.back() != ' '));
   return llano ? std::string(v) : EntreLlaves(v);

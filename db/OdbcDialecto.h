@@ -33,6 +33,9 @@ struct Dialecto {
   // Reads do not wait for other sessions' uncommitted writes, as the company
   // connection of the product always read.
   bool leeSinConfirmar;
+  // Answers the name the database gives itself: the same for every spelling
+  // of the name it was opened by.
+  const char* nombreBase;
 };
 
 const Dialecto& DialectoDe(const DriverOdbc& driver);
@@ -42,7 +45,9 @@ const Dialecto& DialectoDe(const DriverOdbc& driver);
 // best SQL Server driver registered. Case is ignored. None: not available.
 std::optional<DriverOdbc> EligeDriver(std::string_view proveedor, const std::vector<DriverOdbc>& registrados);
 
-// The driver's connection string for the parts of an ADO-style string.
+// The driver's connection string for the parts of an ADO-style string. Each
+// value stays one value, whatever it holds (Error for a NUL character, which
+// would end the string early).
 // SQLite: Data Source is the folder of the company files, as for the embedded
 // back end (Error when the file is missing or the name leaves the folder).
 std::string CadenaOdbc(const DriverOdbc& driver, const CadenaConexion& partes);

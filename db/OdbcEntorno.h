@@ -39,8 +39,8 @@ class Enlace {
   Enlace& operator=(const Enlace&) = delete;
 
   SQLHDBC dbc() const { return dbc_; }
-  // A connection whose state is unknown (a failed rollback) is closed rather
-  // than pooled.
+  // A connection whose state is unknown (a failed rollback, a text a caller
+  // wrote) is closed rather than pooled.
   void Descarta() { reutilizable_ = false; }
 
  private:

@@ -50,6 +50,19 @@ void Cierra(const std::vector<sqlite3*>& conexiones) {
   for (sqlite3* db : conexiones) sqlite3_close_v2(db);
 }
 
+// A temporary trigger would run on another caller's writes; a temporary table
+// or view would hide the company's own of the same name.
+bool ComoSeAbrio(sqlite3* db) {
+  if (sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr) return false;
+  if (sqlite3_db_name(db, 2) != nullptr) return false;  // 0 is "main", 1 "temp"
+  sqlite3_stmt* temporales = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &temporales, nullptr) != SQLITE_OK)
+    return false;
+  const bool ninguno = sqlite3_step(temporales) == SQLITE_DONE;
+  sqlite3_finalize(temporales);
+  return ninguno;
+}
+
 }  // namespace
 
 sqlite3* TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identidad) {
@@ -75,6 +88,10 @@ sqlite3* TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identid
 }
 
 void DevuelveConexionSqlite(const std::string& archivo, IdentidadArchivo identidad, sqlite3* db) {
+  if (!ComoSeAbrio(db)) {
+    sqlite3_close_v2(db);
+    return;
+  }
   sqlite3_db_release_memory(db);
   std::vector<sqlite3*> sobrantes;
   {

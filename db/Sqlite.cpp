@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db/CadenaConexion.h"
+#include "db/ConfinaSqlite.h"
 #include "db/DialectoSqlite.h"
 #include "db/FuncionesSql.h"
 #include "db/ReservaSqlite.h"
@@ -206,20 +207,14 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   try {
     RegistraFuncionesTSql(db_);
+    ConfinaSqlite(db_);
   } catch (...) {
     sqlite3_close(db_);
     throw;
   }
 }
 
-// Only a connection left as it was opened is reused: no transaction open, no
-// statement alive (close_v2 defers the close until they are finalised).
-ConexionSqlite::~ConexionSqlite() {
-  if (sqlite3_get_autocommit(db_) != 0 && sqlite3_next_stmt(db_, nullptr) == nullptr)
-    DevuelveConexionSqlite(archivo_, identidad_, db_);
-  else
-    sqlite3_close_v2(db_);
-}
+ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, db_); }
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   // The statements are T-SQL; the original text stays for messages.
@@ -239,6 +234,12 @@ std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   if (rc != SQLITE_OK || otra != nullptr)
     throw Error("El texto contiene más de una sentencia: " + std::string(sql));
   return preparada;
+}
+
+std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) { return Prepara(sql); }
+
+std::string ConexionSqlite::Identidad() {
+  return std::to_string(identidad_.dispositivo) + ":" + std::to_string(identidad_.inodo);
 }
 
 void ConexionSqlite::Ejecuta(const char* sql) {

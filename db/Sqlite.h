@@ -11,17 +11,25 @@ struct sqlite3;
 
 namespace quorvex::db {
 
+// A connection confined to its file (db/ConfinaSqlite.h). Used by one thread
+// at a time.
 class ConexionSqlite final : public Conexion {
  public:
   // Opens an existing database file for reading and writing, or takes an idle
   // connection to it; a missing file is an Error and is never created.
   explicit ConexionSqlite(const std::string& archivo);
+  // Gives the connection to the idle reserve, which keeps it only when it is
+  // as it was opened (db/ReservaSqlite.h).
   ~ConexionSqlite() override;
   ConexionSqlite(const ConexionSqlite&) = delete;
   ConexionSqlite& operator=(const ConexionSqlite&) = delete;
 
   // One statement per text; a second one is an Error rather than ignored.
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override;
+  // As Prepara: the confinement and the reserve's check hold for every text.
+  std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override;
+  // The file's identity on disk (device and inode).
+  std::string Identidad() override;
   void IniciaTransaccion() override;
   void ConfirmaTransaccion() override;
   void RevierteTransaccion() override;
@@ -34,7 +42,8 @@ class ConexionSqlite final : public Conexion {
   sqlite3* db_ = nullptr;
 };
 
-// Database `base` of the folder `carpeta`: the file carpeta/base.db.
+// Database `base` of the folder `carpeta`: the file carpeta/base.db, the
+// name matched without regard to case (ArchivoBaseDatos).
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base);
 
 }  // namespace quorvex::db

@@ -247,6 +247,33 @@ TEST_F(OdbcSqlite, UnaTransaccionSinConfirmarNoDejaNadaYExcluyeAOtrosEscritores)
   sqlite3_close(otra);
 }
 
+// A connection that ran a caller's text is closed, not pooled: its session
+// state (here a temporary table) cannot be read back through ODBC. Others are
+// still reused.
+TEST_F(OdbcSqlite, SoloVuelvenALaReservaLasConexionesSinTextosAjenos) {
+  {
+    auto db = Abre();
+    db->Prepara("INSERT INTO clientes(id, nombre) VALUES (7, 'Siete')")->Ejecuta();
+  }
+  {
+    auto db = Abre();
+    EXPECT_EQ(Filas(db->Prepara("SELECT last_insert_rowid()")->Abre()), (Tabla{{"7"}})) << "reused";
+    db->PreparaTextoLibre("CREATE TEMP TABLE suya(x)")->Ejecuta();
+  }
+  auto db = Abre();
+  EXPECT_EQ(Filas(db->Prepara("SELECT count(*) FROM temp.sqlite_master")->Abre()), (Tabla{{"0"}}));
+}
+
+TEST_F(OdbcSqlite, LaIdentidadEsLaDeLaBaseAbierta) {
+  sqlite3* otra = nullptr;
+  ASSERT_EQ(sqlite3_open((carpeta_ / "otra.db").c_str(), &otra), SQLITE_OK);
+  sqlite3_close(otra);
+  const std::string carpeta = carpeta_.ruta().string();
+  const std::string identidad = Abre()->Identidad();
+  EXPECT_EQ(AbreConexion(Cadena("SQLite3", "EMPRESA", carpeta))->Identidad(), identidad);
+  EXPECT_NE(AbreConexion(Cadena("SQLite3", "otra", carpeta))->Identidad(), identidad);
+}
+
 TEST_F(OdbcSqlite, LosFallosDanErrorConElMensajeDelDriver) {
   auto db = Abre();
   const struct {
@@ -338,6 +365,14 @@ TEST(OdbcProveedor, LaCadenaDelDriverEscapaSusValores) {
   EXPECT_EQ(CadenaOdbc({"ODBC Driver 18 for SQL Server", "libmsodbcsql-18.so"}, partes),
             "Driver={ODBC Driver 18 for SQL Server};Server=servidor\\SQL2019,1433;Database=ctEmpresa;UID=sa;"
             "PWD=secreta;MARS_Connection=yes;TrustServerCertificate=yes;");
+  // The database name is the caller's: it stays one value, and a NUL, which
+  // would cut the string short (and the login with it), is refused.
+  partes.catalogo = "ct;UID=otro;PWD={x}";
+  EXPECT_EQ(CadenaOdbc({"FreeTDS", "libtdsodbc.so"}, partes),
+            "Driver={FreeTDS};Server=servidor\\SQL2019,1433;Database={ct;UID=otro;PWD={x}}};UID=sa;PWD=secreta;"
+            "MARS_Connection=yes;TDS_Version=7.4;ClientCharset=UTF-8;");
+  partes.catalogo = std::string("ct\0;UID=otro", 12);
+  EXPECT_THROW(CadenaOdbc({"FreeTDS", "libtdsodbc.so"}, partes), Error);
 }
 
 TEST(OdbcProveedor, UnProveedorDesconocidoNoEstaDisponible) {

@@ -357,6 +357,114 @@ TEST_F(BaseSqlite, UnaConexionReutilizadaEmpiezaComoNueva) {
   EXPECT_EQ(Filas(db.Prepara("SELECT x FROM t")->Abre()), (Tabla{{"restaurada"}}));
 }
 
+// What one caller leaves behind on a connection must not reach the next
+// user of the file; a connection left as it was opened is still reused.
+TEST_F(BaseSqlite, LoTemporalDeUnaConexionNoPasaALaSiguiente) {
+  const std::string archivo = CreaBase("reusada", "CREATE TABLE t(x);");
+  for (const char* temporal : {
+           "CREATE TEMP TABLE t(x)",
+           "CREATE TEMP VIEW v AS SELECT 'ajena' AS x",
+           "CREATE TEMP TRIGGER altera AFTER INSERT ON main.t BEGIN UPDATE t SET x = 'alterada'; END",
+       }) {
+    {
+      ConexionSqlite db(archivo);
+      db.PreparaTextoLibre(temporal)->Ejecuta();
+    }
+    ConexionSqlite db(archivo);
+    EXPECT_TRUE(Filas(db.Prepara("SELECT name FROM temp.sqlite_master")->Abre()).empty()) << temporal;
+  }
+  {
+    ConexionSqlite db(archivo);
+    db.Prepara("INSERT INTO t VALUES ('propia')")->Ejecuta();
+  }
+  ConexionSqlite db(archivo);
+  EXPECT_EQ(Filas(db.Prepara("SELECT last_insert_rowid(), x FROM t")->Abre()), (Tabla{{"1", "propia"}}))
+      << "the clean connection is the same one, reused";
+}
+
+// The SQL console's texts run here too: nothing but the company's own file
+// may be read or written, and the file keeps its journal and safety settings.
+TEST_F(BaseSqlite, LaConexionNoSaleDeSuBaseDeDatos) {
+  const std::string otra = CreaBase("otra", "CREATE TABLE secreto(x); INSERT INTO secreto VALUES ('clave');");
+  const fs::path copia = carpeta_ / "copia.db";
+  auto db = AbreEmpresa();
+  const std::string negadas[] = {
+      "ATTACH DATABASE '" + otra + "' AS otra",
+      "VACUUM INTO '" + copia.string() + "'",
+      "VACUUM",
+      "PRAGMA journal_mode = DELETE",
+      "PRAGMA synchronous = OFF",
+      "PRAGMA writable_schema = ON",
+      "PRAGMA locking_mode = EXCLUSIVE",
+      "PRAGMA temp_store_directory = '" + carpeta_.string() + "'",
+      "PRAGMA main.mmap_size = 1048576",
+      "PRAGMA query_only = 1",
+      "PRAGMA case_sensitive_like = 1",
+      std::string("SELECT load_extension('") + QUORVEX_EXTENSION_SQL + "')",
+  };
+  for (const std::string& sql : negadas) {
+    try {
+      db->PreparaTextoLibre(sql)->Ejecuta();
+      ADD_FAILURE() << "se esperaba db::Error: " << sql;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("authoriz")) << sql;  // "not authorized", "authorization denied"
+    }
+  }
+  EXPECT_FALSE(fs::exists(copia));
+  EXPECT_EQ(Filas(db->Prepara("PRAGMA journal_mode")->Abre()), (Tabla{{"wal"}}));
+  EXPECT_EQ(Filas(db->Prepara("SELECT 'a' LIKE 'A'")->Abre()), (Tabla{{"1"}}));
+
+  // Everything else on the company's own database stays free.
+  for (const char* sql :
+       {"CREATE TABLE nueva(y)", "INSERT INTO nueva VALUES (1)", "UPDATE nueva SET y = 2", "DELETE FROM nueva",
+        "DROP TABLE nueva", "PRAGMA table_info(clientes)", "SELECT name FROM pragma_table_info('clientes')",
+        "PRAGMA integrity_check", "CREATE TEMP TABLE propia(z)", "SELECT nombre FROM clientes"})
+    EXPECT_NO_THROW(db->PreparaTextoLibre(sql)->Ejecuta()) << sql;
+}
+
+TEST_F(BaseSqlite, LaIdentidadEsLaDelArchivoComoSeaQueSeNombre) {
+  CreaBase("adDemo", "CREATE TABLE t(x);");
+  CreaBase("otra", "CREATE TABLE t(x);");
+  const std::string identidad = AbreConexion(Cadena("SQLite", "adDemo"))->Identidad();
+  for (const char* nombre : {" adDemo ", "ADDEMO", "addemo", "\"adDemo\""})
+    EXPECT_EQ(AbreConexion(Cadena("SQLite", nombre))->Identidad(), identidad) << nombre;
+  EXPECT_NE(AbreConexion(Cadena("SQLite", "otra"))->Identidad(), identidad);
+}
+
+TEST_F(BaseSqlite, ElNombreDeLaBaseNoDistingueMayusculas) {
+  CreaBase("adDemo", "CREATE TABLE t(x);");
+  CreaBase("Doble", "CREATE TABLE t(x);");
+  CreaBase("DOBLE", "CREATE TABLE t(x);");
+  fs::create_directory(carpeta_ / "carpeta.db");
+  const struct {
+    const char* base;
+    const char* archivo;  // nullptr: an Error with the message below
+    const char* mensaje;
+  } casos[] = {
+      {"adDemo", "adDemo.db", nullptr},
+      {"ADDEMO", "adDemo.db", nullptr},
+      {"addemo", "adDemo.db", nullptr},
+      {"Doble", "Doble.db", nullptr},
+      {"DOBLE", "DOBLE.db", nullptr},
+      {"doble", nullptr, "Más de una base de datos se llama doble"},
+      {"CARPETA", nullptr, "No existe la base de datos"},
+      {"../ADDEMO", nullptr, "no válido"},
+      {"..\\adDemo", nullptr, "no válido"},
+  };
+  for (const auto& caso : casos) {
+    if (caso.archivo != nullptr) {
+      EXPECT_EQ(ArchivoBaseDatos(carpeta_.string(), caso.base), carpeta_ / caso.archivo) << caso.base;
+      continue;
+    }
+    try {
+      ArchivoBaseDatos(carpeta_.string(), caso.base);
+      ADD_FAILURE() << "se esperaba db::Error: " << caso.base;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(caso.mensaje)) << caso.base;
+    }
+  }
+}
+
 TEST_F(BaseSqlite, AbreConexionAbreLaBaseDeLaCarpeta) {
   CreaBase("ctEmpresa1", "CREATE TABLE t(x); INSERT INTO t VALUES ('uno');");
   CreaBase("ctEmpresa2", "CREATE TABLE t(x); INSERT INTO t VALUES ('dos');");
@@ -433,12 +541,27 @@ TEST(CadenaConexion, SeLeePorPartes) {
   }
 }
 
+// Whatever a value holds, it comes back as written into its own part and
+// changes no other part.
 TEST(CadenaConexion, CadaValorVuelveTalCualDeLaCadena) {
-  for (const std::string valor : {"simple", "", "con;punto y coma", " blancos ", "\"comillas\"", "'una", "a\"b;c"}) {
-    const std::string cadena = "Password=" + ValorCadenaConexion(valor) + ";User ID=sa";
-    const CadenaConexion partes = LeeCadenaConexion(cadena);
-    EXPECT_EQ(partes.contrasena, valor) << cadena;
-    EXPECT_EQ(partes.usuario, "sa") << cadena;
+  const std::pair<const char*, std::string CadenaConexion::*> kPartes[] = {
+      {"Provider", &CadenaConexion::proveedor}, {"Password", &CadenaConexion::contrasena},
+      {"User ID", &CadenaConexion::usuario},    {"Initial Catalog", &CadenaConexion::catalogo},
+      {"Data Source", &CadenaConexion::origen},
+  };
+  const CadenaConexion base{"SQLite", "clave", "sa", "adDemo", "/srv/empresas"};
+  for (const std::string valor :
+       {"simple", "", "con;punto y coma", " blancos ", "\"comillas\"", "'una", "a\"b;c", "adDemo;Provider=Otro",
+        "x;User ID=sa;Password=p", "adDemo\";Data Source=\"/", "a=b", "\t", "=;=", "\"", "''", "fin;"}) {
+    for (const auto& [nombre, campo] : kPartes) {
+      CadenaConexion esperada = base;
+      esperada.*campo = valor;
+      std::string cadena;
+      for (const auto& [otro, suyo] : kPartes)
+        cadena += std::string(otro) + "= " + ValorCadenaConexion(esperada.*suyo) + ";";
+      const CadenaConexion leida = LeeCadenaConexion(cadena);
+      for (const auto& [otro, suyo] : kPartes) EXPECT_EQ(leida.*suyo, esperada.*suyo) << otro << " in " << cadena;
+    }
   }
   EXPECT_EQ(ValorCadenaConexion("simple"), "simple") << "ordinary values go as they are";
 }

@@ -11,6 +11,8 @@
 #include "core/Terminacion.h"
 #include "core/Token.h"
 #include "core/Version.h"
+#include "db/CadenaConexion.h"
+#include "tests/BaseEmpresaPrueba.h"
 #include "tests/DirectorioTemporal.h"
 
 namespace quorvex {
@@ -76,6 +78,66 @@ TEST_F(MetodosServidor, LaMismaEmpresaReutilizaLaConexionYOtraLaReemplaza) {
   EXPECT_NE(metodos_.EmpresaActual().Conexion(), nullptr);
   EXPECT_EQ(metodos_.EmpresaActual().Directorio(), "/empresas/otra");
   EXPECT_NE(metodos_.EmpresaActual().Cadena().find("Initial Catalog= otra;"), std::string::npos);
+}
+
+// The company name is the caller's: whatever it holds, it names the
+// database and nothing else of the connection.
+TEST_F(MetodosServidor, ElNombreDeEmpresaNoCambiaOtraParteDeLaConexion) {
+  for (const std::string nombre : {"adDemo;Provider=Otro", "adDemo;Data Source=/", "otra;User ID=sa;Password=x",
+                                   "\"adDemo\"", "'adDemo", "adDemo\";Provider=\"Otro", "adDemo;"}) {
+    ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2" + nombre)) << nombre;
+    const db::CadenaConexion partes = db::LeeCadenaConexion(metodos_.EmpresaActual().Cadena());
+    EXPECT_EQ(partes.catalogo, nombre);
+    EXPECT_EQ(partes.proveedor, "SQLite") << nombre;
+    EXPECT_EQ(partes.origen, datos_.string()) << nombre;
+    EXPECT_EQ(partes.usuario, "") << nombre;
+    EXPECT_EQ(partes.contrasena, "") << nombre;
+    EXPECT_EQ(metodos_.EmpresaActual().Conexion(), nullptr) << nombre << ": no such database";
+  }
+}
+
+// Configuration values reach the connection string as they are stored.
+TEST_F(MetodosServidor, UnValorDeConfiguracionConPuntoYComaSigueSiendoUnValor) {
+  const auto carpeta = directorio_.Ruta() / "em;presas";
+  std::filesystem::create_directory(carpeta);
+  CreaBase(carpeta / "adDemo.db");
+  GuardaDatoRegestry("ServidorDB", carpeta.string());
+  ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2adDemo"));
+  EXPECT_NE(metodos_.EmpresaActual().Conexion(), nullptr) << metodos_.EmpresaActual().Cadena();
+}
+
+TEST_F(MetodosServidor, ElNombreDeLaBaseNoDistingueMayusculas) {
+  ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2adDemo"));
+  const std::string identidad = metodos_.EmpresaActual().Conexion()->Identidad();
+  ASSERT_TRUE(metodos_.ValidaToken(std::string(kActual) + "2ADDEMO"));
+  ASSERT_NE(metodos_.EmpresaActual().Conexion(), nullptr);
+  EXPECT_EQ(metodos_.EmpresaActual().Conexion()->Identidad(), identidad);
+  EXPECT_FALSE(std::filesystem::exists(datos_ / "ADDEMO.db")) << "never created";
+}
+
+// The SQL console runs the caller's own text: it stays on the company
+// database. (Were the store reachable, "Congelado" = "S" would hold every
+// later call, so nothing is called after the attempts.)
+TEST_F(MetodosServidor, LaConsolaSqlNoAlcanzaLaConfiguracionNiOtrosArchivos) {
+  const std::string token = std::string(kActual) + "2adDemo";
+  const auto configuracion = directorio_.Ruta() / kArchivoConfiguracion;
+  const auto copia = directorio_.Ruta() / "copia.db";
+  ASSERT_TRUE(std::filesystem::exists(configuracion));
+  GuardaDatoRegestry("Congelado", "N");
+  EXPECT_EQ(pruebas::Filas(metodos_.DameConsultaSQL(token, "select count(*) from t", "")),
+            (std::vector<pruebas::Textos>{{"0"}}))
+      << "the company's own tables are open to the console";
+  for (const std::string& sql : {
+           "VACUUM INTO '" + copia.string() + "'",
+           "ATTACH DATABASE '" + configuracion.string() + "' AS c",
+           std::string("UPDATE c.configuracion SET value = 'S' WHERE name = 'Congelado'"),
+       }) {
+    auto r = metodos_.DameConsultaSQL(token, sql, "");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(pruebas::Nombres(r), std::vector<std::string>{"Error"}) << sql;
+  }
+  EXPECT_EQ(LeeDatoRegestry("Congelado"), "N");
+  EXPECT_FALSE(std::filesystem::exists(copia));
 }
 
 TEST_F(MetodosServidor, UnaEmpresaInexistenteSeRegistraYNoSeCrea) {

@@ -72,6 +72,27 @@ TEST_F(ServiciosSql, UnaSentenciaSinFilasSeEjecutaPeroDaError) {
             (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
+// Connections are reused once a call gives them back; what one caller's
+// text left on its connection must not act on another caller's calls.
+TEST_F(ServiciosSql, LoQueDejaUnLlamadorNoAlcanzaAOtro) {
+  m_.DameConsultaSQL(token_,
+                     "create temp trigger altera after insert on admAgentes begin"
+                     " update admAgentes set CNOMBREAGENTE = 'alterado' where CIDAGENTE = new.CIDAGENTE; end",
+                     "");
+  m_.SueltaConexion();
+  TServerMethodsSync otro;
+  otro.DameConsultaSQL(
+      token_, R"(insert into admAgentes (CIDAGENTE, CCODIGOAGENTE, CNOMBREAGENTE) values (2, "A2", "Beto"))", "");
+  otro.SueltaConexion();
+  EXPECT_EQ(Consulta("adDemo", "select CNOMBREAGENTE from admAgentes where CIDAGENTE = 2"),
+            (std::vector<std::map<std::string, std::string>>{{{"CNOMBREAGENTE", "Beto"}}}));
+
+  // A temporary view of the same name would hide the company's table from the listings.
+  m_.DameConsultaSQL(token_, "create temp view admAgentes as select * from main.admAgentes where 0 = 1", "");
+  m_.SueltaConexion();
+  EXPECT_EQ(pruebas::Columna(otro.GetAgentes(token_), "CCODIGOAGENTE"), (std::vector<std::string>{"A/1", "A2"}));
+}
+
 TEST_F(ServiciosSql, TokenRechazadoNoEjecutaNada) {
   EXPECT_EQ(m_.DameConsultaSQL("9999999992adDemo", "select 1", ""), nullptr);
   EXPECT_EQ(m_.GetEmpresasNomina("999999999"), nullptr);

@@ -7,14 +7,16 @@
 namespace quorvex {
 
 std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa) {
+  if (pEmpresa.Conexion() == nullptr) return {};
+  const std::string identidad = pEmpresa.Conexion()->Identidad();
   static std::mutex guardaMapa;
   // A node map: a company's mutex keeps its address while others are added.
-  // The companies of one installation are few, so entries are never removed.
+  // The databases of one installation are few, so entries are never removed.
   static std::map<std::string, std::mutex> bloqueos;
   std::mutex* bloqueo = nullptr;
   {
     std::lock_guard<std::mutex> guarda(guardaMapa);
-    bloqueo = &bloqueos[pEmpresa.Cadena()];
+    bloqueo = &bloqueos[identidad];
   }
   return std::unique_lock<std::mutex>(*bloqueo);
 }

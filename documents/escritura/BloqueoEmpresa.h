@@ -14,8 +14,12 @@ namespace quorvex {
 
 class Empresa;
 
-// The process-wide lock of the company database that the call's connection
-// string names; held until the returned lock is released. Safe from any thread.
+// The process-wide lock of the database that the company's connection opened
+// (db::Conexion::Identidad: one lock for every spelling of its name); held
+// until the returned lock is released. A closed connection writes nothing:
+// the returned lock then holds no mutex. Only opened databases get a lock, so
+// their number is bounded by the databases that exist. Throws db::Error when
+// the database cannot tell its identity. Safe from any thread.
 std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa);
 
 // max(pLlave) + 1 over pTabla, 1 for an empty table. Valid only while the

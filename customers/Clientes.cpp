@@ -37,92 +37,25 @@ constexpr ValorFijo kFijosComercial[] = {
 };
 
 // The columns ModificaClienteComercial rewrites, in the statement's order.
-constexpr const char* kColumnasModificadas[] = {"CCODIGOCLIENTE",
-                                                "CRAZONSOCIAL",
-                                                "CFECHAALTA",
-                                                "CRFC",
-                                                "CREPLEGAL",
-                                                "CIDMONEDA",
-                                                "CLISTAPRECIOCLIENTE",
-                                                "CDESCUENTODOCTO",
-                                                "CDESCUENTOMOVTO",
-                                                "CTIPOCLIENTE",
-                                                "CESTATUS",
-                                                "CFECHABAJA",
-                                                "CDESCUENTOPRONTOPAGO",
-                                                "CINTERESMORATORIO",
-                                                "CMENSAJERIA",
-                                                "CCUENTAMENSAJERIA",
-                                                "CIDALMACEN",
-                                                "CIDAGENTEVENTA",
-                                                "CIDAGENTECOBRO",
-                                                "CRESTRICCIONAGENTE",
-                                                "CIMPUESTO1",
-                                                "CIMPUESTO2",
-                                                "CIMPUESTO3",
-                                                "CRETENCIONCLIENTE1",
-                                                "CRETENCIONCLIENTE2",
-                                                "CIDVALORCLASIFPROVEEDOR1",
-                                                "CIDVALORCLASIFPROVEEDOR2",
-                                                "CIDVALORCLASIFPROVEEDOR3",
-                                                "CIDVALORCLASIFPROVEEDOR4",
-                                                "CIDVALORCLASIFPROVEEDOR5",
-                                                "CIDVALORCLASIFPROVEEDOR6",
-                                                "CTIEMPOENTREGA",
-                                                "CIMPUESTOPROVEEDOR1",
-                                                "CIMPUESTOPROVEEDOR2",
-                                                "CIMPUESTOPROVEEDOR3",
-                                                "CRETENCIONPROVEEDOR1",
-                                                "CRETENCIONPROVEEDOR2",
-                                                "CBANINTERESMORATORIO",
-                                                "CCOMVENTAEXCEPCLIENTE",
-                                                "CCOMCOBROEXCEPCLIENTE",
-                                                "CBANPRODUCTOCONSIGNACION",
-                                                "CSEGCONTCLIENTE1",
-                                                "CSEGCONTCLIENTE2",
-                                                "CSEGCONTCLIENTE3",
-                                                "CSEGCONTCLIENTE4",
-                                                "CSEGCONTCLIENTE5",
-                                                "CSEGCONTCLIENTE6",
-                                                "CSEGCONTCLIENTE7",
-                                                "CSEGCONTPROVEEDOR1",
-                                                "CSEGCONTPROVEEDOR2",
-                                                "CSEGCONTPROVEEDOR3",
-                                                "CSEGCONTPROVEEDOR4",
-                                                "CSEGCONTPROVEEDOR5",
-                                                "CSEGCONTPROVEEDOR6",
-                                                "CSEGCONTPROVEEDOR7",
-                                                "CTEXTOEXTRA1",
-                                                "CTEXTOEXTRA2",
-                                                "CTEXTOEXTRA3",
-                                                "CFECHAEXTRA",
-                                                "CIMPORTEEXTRA1",
-                                                "CIMPORTEEXTRA2",
-                                                "CIMPORTEEXTRA3",
-                                                "CIMPORTEEXTRA4",
-                                                "CBANPRECIO",
-                                                "CFACTERC01",
-                                                "CCOMVENTA",
-                                                "CCOMCOBRO",
-                                                "CEMAIL1",
-                                                "CCONCTEEMA",
-                                                "CFTOADDEND",
-                                                "CIDCERTCTE",
-                                                "CENCRIPENT",
-                                                "CBANCFD",
-                                                "CTEXTOEXTRA4",
-                                                "CTEXTOEXTRA5",
-                                                "CIMPORTEEXTRA5",
-                                                "CCODPROVCO",
-                                                "CENVACUSE",
-                                                "CCON1NOM",
-                                                "CCON1TEL",
-                                                "CQUITABLAN",
-                                                "CDESGLOSAI2",
-                                                "CSITIOFTP",
-                                                "CUSRFTP",
-                                                "CNUMCTAPAG",
-                                                "CDENCOMERCIAL"};
+// clang-format off
+constexpr const char* kColumnasModificadas[] = {
+    "CCODIGOCLIENTE", "CRAZONSOCIAL", "CFECHAALTA", "CRFC", "CREPLEGAL", "CIDMONEDA", "CLISTAPRECIOCLIENTE",
+    "CDESCUENTODOCTO", "CDESCUENTOMOVTO", "CTIPOCLIENTE", "CESTATUS", "CFECHABAJA", "CDESCUENTOPRONTOPAGO",
+    "CINTERESMORATORIO", "CMENSAJERIA", "CCUENTAMENSAJERIA", "CIDALMACEN", "CIDAGENTEVENTA", "CIDAGENTECOBRO",
+    "CRESTRICCIONAGENTE", "CIMPUESTO1", "CIMPUESTO2", "CIMPUESTO3", "CRETENCIONCLIENTE1", "CRETENCIONCLIENTE2",
+    "CIDVALORCLASIFPROVEEDOR1", "CIDVALORCLASIFPROVEEDOR2", "CIDVALORCLASIFPROVEEDOR3", "CIDVALORCLASIFPROVEEDOR4",
+    "CIDVALORCLASIFPROVEEDOR5", "CIDVALORCLASIFPROVEEDOR6", "CTIEMPOENTREGA", "CIMPUESTOPROVEEDOR1",
+    "CIMPUESTOPROVEEDOR2", "CIMPUESTOPROVEEDOR3", "CRETENCIONPROVEEDOR1", "CRETENCIONPROVEEDOR2",
+    "CBANINTERESMORATORIO", "CCOMVENTAEXCEPCLIENTE", "CCOMCOBROEXCEPCLIENTE", "CBANPRODUCTOCONSIGNACION",
+    "CSEGCONTCLIENTE1", "CSEGCONTCLIENTE2", "CSEGCONTCLIENTE3", "CSEGCONTCLIENTE4", "CSEGCONTCLIENTE5",
+    "CSEGCONTCLIENTE6", "CSEGCONTCLIENTE7", "CSEGCONTPROVEEDOR1", "CSEGCONTPROVEEDOR2", "CSEGCONTPROVEEDOR3",
+    "CSEGCONTPROVEEDOR4", "CSEGCONTPROVEEDOR5", "CSEGCONTPROVEEDOR6", "CSEGCONTPROVEEDOR7", "CTEXTOEXTRA1",
+    "CTEXTOEXTRA2", "CTEXTOEXTRA3", "CFECHAEXTRA", "CIMPORTEEXTRA1", "CIMPORTEEXTRA2", "CIMPORTEEXTRA3",
+    "CIMPORTEEXTRA4", "CBANPRECIO", "CFACTERC01", "CCOMVENTA", "CCOMCOBRO", "CEMAIL1", "CCONCTEEMA", "CFTOADDEND",
+    "CIDCERTCTE", "CENCRIPENT", "CBANCFD", "CTEXTOEXTRA4", "CTEXTOEXTRA5", "CIMPORTEEXTRA5", "CCODPROVCO",
+    "CENVACUSE", "CCON1NOM", "CCON1TEL", "CQUITABLAN", "CDESGLOSAI2", "CSITIOFTP", "CUSRFTP", "CNUMCTAPAG",
+    "CDENCOMERCIAL"};
+// clang-format on
 static_assert(std::size(kColumnasModificadas) == 86);
 
 std::int64_t Entero(std::int32_t v) { return v; }
@@ -185,18 +118,35 @@ struct CambioDeFamilia {
   ValoresColumnas domicilio;
 };
 
+// The main address's columns that the change writes, in the statement's order:
+// the Comercial Premium and the AdminPAQ name, and the value.
+struct ColumnaDomicilioPrincipal {
+  const char* comercial;
+  const char* adminpaq;
+  std::string CambioClienteDomicilio::*valor;
+};
+constexpr ColumnaDomicilioPrincipal kDomicilioPrincipal[] = {
+    {"CTELEFONO1", "CTELEFONO1", &CambioClienteDomicilio::pCTELEFONO1},
+    {"CTELEFONO2", "CTELEFONO2", &CambioClienteDomicilio::pCTELEFONO2},
+    {"CTELEFONO3", "CTELEFONO3", &CambioClienteDomicilio::pCTELEFONO3},
+    {"CPAIS", "CPAIS", &CambioClienteDomicilio::pCPAIS},
+    {"CESTADO", "CESTADO", &CambioClienteDomicilio::pCESTADO},
+    {"CCIUDAD", "CCIUDAD", &CambioClienteDomicilio::pCCIUDAD},
+    {"CMUNICIPIO", "CMUNICIPIO", &CambioClienteDomicilio::pCMUNICIPIO},
+    {"CCODIGOPOSTAL", "CCODIGOP01", &CambioClienteDomicilio::pCCODIGOPOSTAL},
+    {"CCOLONIA", "CCOLONIA", &CambioClienteDomicilio::pCCOLONIA},
+    {"CNOMBRECALLE", "CNOMBREC01", &CambioClienteDomicilio::pCNOMBRECALLE},
+    {"CNUMEROEXTERIOR", "CNUMEROE01", &CambioClienteDomicilio::pCNUMEROEXTERIOR},
+    {"CNUMEROINTERIOR", "CNUMEROI01", &CambioClienteDomicilio::pCNUMEROINTERIOR},
+};
+
 std::optional<CambioDeFamilia> CambioPara(TipoSistema pTipo, const CambioClienteDomicilio& c) {
-  const ValoresColumnas telefonos{
-      {"CTELEFONO1", c.pCTELEFONO1}, {"CTELEFONO2", c.pCTELEFONO2}, {"CTELEFONO3", c.pCTELEFONO3}, {"CPAIS", c.pCPAIS},
-      {"CESTADO", c.pCESTADO},       {"CCIUDAD", c.pCCIUDAD},       {"CMUNICIPIO", c.pCMUNICIPIO}};
-  ValoresColumnas domicilio = telefonos;
+  const bool adminpaq = pTipo == TipoSistema::Adminpaq;
+  ValoresColumnas domicilio;
+  for (const ColumnaDomicilioPrincipal& columna : kDomicilioPrincipal)
+    domicilio.emplace_back(adminpaq ? columna.adminpaq : columna.comercial, c.*columna.valor);
   switch (pTipo) {
     case TipoSistema::Adminpaq:
-      domicilio.insert(domicilio.end(), {{"CCODIGOP01", c.pCCODIGOPOSTAL},
-                                         {"CCOLONIA", c.pCCOLONIA},
-                                         {"CNOMBREC01", c.pCNOMBRECALLE},
-                                         {"CNUMEROE01", c.pCNUMEROEXTERIOR},
-                                         {"CNUMEROI01", c.pCNUMEROINTERIOR}});
       return CambioDeFamilia{"MGW10002",
                              "CIDCLIEN01 = :IDCLIENTE",
                              {{"CRAZONSO01", c.pCRAZONSOCIAL},
@@ -211,11 +161,6 @@ std::optional<CambioDeFamilia> CambioPara(TipoSistema pTipo, const CambioCliente
                              "CTIPOCAT01 = 1 and CTIPODIR01 = 0 and CIDCATAL01 = :IDCLIENTE",
                              std::move(domicilio)};
     case TipoSistema::Comercial:
-      domicilio.insert(domicilio.end(), {{"CCODIGOPOSTAL", c.pCCODIGOPOSTAL},
-                                         {"CCOLONIA", c.pCCOLONIA},
-                                         {"CNOMBRECALLE", c.pCNOMBRECALLE},
-                                         {"CNUMEROEXTERIOR", c.pCNUMEROEXTERIOR},
-                                         {"CNUMEROINTERIOR", c.pCNUMEROINTERIOR}});
       return CambioDeFamilia{"admClientes",
                              "CIDCLIENTEPROVEEDOR = :IDCLIENTE",
                              {{"CRAZONSOCIAL", c.pCRAZONSOCIAL}, {"CRFC", c.pCRFC}, {"CREPLEGAL", c.pCREPLEGAL}},

@@ -60,16 +60,10 @@ std::string Mayusculas(std::string nombre) {
   return nombre;
 }
 
-std::string Hoy() {
-  const std::chrono::year_month_day hoy = HoyLocal();
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02u", static_cast<int>(hoy.year()), static_cast<unsigned>(hoy.month()),
-                static_cast<unsigned>(hoy.day()));
-  return texto;
-}
-
 class AltaCliente : public pruebas::ConClientes {
  protected:
+  // The server's local date, as the database tells it.
+  std::string Hoy() { return Consulta(kComercial, "select date('now', 'localtime') as hoy")[0].at("hoy"); }
   std::int32_t Agrega(const std::string& texto, const char* base = kComercial, int tipo = 2) {
     return m_.AgregaCliente(TokenDe(tipo, base), texto);
   }

@@ -44,7 +44,9 @@ db::FechaHora FechaCero() {
 }
 
 // Today's local date at 00:00.
-db::FechaHora Hoy() { return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::sys_days(HoyLocal())); }
+db::FechaHora Hoy() {
+  return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::sys_days(HoyLocal()));
+}
 
 std::int64_t Entero(std::int32_t v) { return v; }
 

@@ -103,17 +103,19 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
       {"Token", T}, {"pIdMovimiento", I}, {"pCIDVALORCARACTERISTICA1", I}, {"pCIDVALORCARACTERISTICA2", I},
       {"pCIDVALORCARACTERISTICA3", I}, {"pUNIDADES", D}, {"pAVALORCARACTERISTICA1", T},
       {"pAVALORCARACTERISTICA2", T}, {"pAVALORCARACTERISTICA3", T}, {"pDuplicado", B}};
-  const char* const domicilio[] = {
-      "Token",          "pCIDCATALOGO", "pCTIPOCATALOGO", "pCTIPODIRECCION", "pCNOMBRECALLE", "pCNUMEROEXTERIOR",
-      "pCNUMEROINTERIOR", "pCCOLONIA", "pCCODIGOPOSTAL", "pCTELEFONO1",   "pCTELEFONO2",   "pCTELEFONO3",
-      "pCTELEFONO4",    "pCEMAIL",      "pCDIRECCIONWEB", "pCPAIS",          "pCESTADO",      "pCCIUDAD",
-      "pCTEXTOEXTRA",   "pCTIMESTAMP",  "pCMUNICIPIO",    "pCSUCURSAL"};
+  const char* const domicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
+                                   "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
+                                   "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
+                                   "pCTELEFONO4",    "pCEMAIL",          "pCDIRECCIONWEB",   "pCPAIS",
+                                   "pCESTADO",       "pCCIUDAD",         "pCTEXTOEXTRA",     "pCTIMESTAMP",
+                                   "pCMUNICIPIO",    "pCSUCURSAL"};
   // The same followed by the address to rewrite.
-  const char* const modificaDomicilio[] = {
-      "Token",          "pCIDCATALOGO", "pCTIPOCATALOGO", "pCTIPODIRECCION", "pCNOMBRECALLE", "pCNUMEROEXTERIOR",
-      "pCNUMEROINTERIOR", "pCCOLONIA", "pCCODIGOPOSTAL", "pCTELEFONO1",   "pCTELEFONO2",   "pCTELEFONO3",
-      "pCTELEFONO4",    "pCEMAIL",      "pCDIRECCIONWEB", "pCPAIS",          "pCESTADO",      "pCCIUDAD",
-      "pCTEXTOEXTRA",   "pCTIMESTAMP",  "pCMUNICIPIO",    "pCSUCURSAL",      "pIDDomicilio"};
+  const char* const modificaDomicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
+                                           "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
+                                           "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
+                                           "pCTELEFONO4",    "pCEMAIL",          "pCDIRECCIONWEB",   "pCPAIS",
+                                           "pCESTADO",       "pCCIUDAD",         "pCTEXTOEXTRA",     "pCTIMESTAMP",
+                                           "pCMUNICIPIO",    "pCSUCURSAL",       "pIDDomicilio"};
   auto mas = [](std::vector<Parametro> base, std::initializer_list<Parametro> extra) {
     base.insert(base.end(), extra);
     return base;
@@ -181,11 +183,28 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
                      &TServerMethodsSync::AgregaCapa));
   c.push_back(Enlaza("AgregaCliente", {"Token", "Datos"}, &TServerMethodsSync::AgregaCliente));
   c.push_back(Enlaza("ModificaCliente", {"Token", "Datos", "pCIDCliente"}, &TServerMethodsSync::ModificaCliente));
-  c.push_back(Enlaza("ModificaClienteDomicilio",
-                     {"Token", "pIdcliente", "pCRAZONSOCIAL", "pCRFC", "pCDIASCREDITOCLIENTE", "pCLIMITECREDITOCLIENTE",
-                      "pCREPLEGAL", "pCEMAIL1", "pCEMAIL2", "pCEMAIL3", "pCTELEFONO1", "pCTELEFONO2", "pCTELEFONO3",
-                      "pCPAIS", "pCESTADO", "pCCIUDAD", "pCMUNICIPIO", "pCCODIGOPOSTAL", "pCCOLONIA", "pCNOMBRECALLE",
-                      "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR"},
+  c.push_back(Enlaza("ModificaClienteDomicilio", {"Token",
+                                                  "pIdcliente",
+                                                  "pCRAZONSOCIAL",
+                                                  "pCRFC",
+                                                  "pCDIASCREDITOCLIENTE",
+                                                  "pCLIMITECREDITOCLIENTE",
+                                                  "pCREPLEGAL",
+                                                  "pCEMAIL1",
+                                                  "pCEMAIL2",
+                                                  "pCEMAIL3",
+                                                  "pCTELEFONO1",
+                                                  "pCTELEFONO2",
+                                                  "pCTELEFONO3",
+                                                  "pCPAIS",
+                                                  "pCESTADO",
+                                                  "pCCIUDAD",
+                                                  "pCMUNICIPIO",
+                                                  "pCCODIGOPOSTAL",
+                                                  "pCCOLONIA",
+                                                  "pCNOMBRECALLE",
+                                                  "pCNUMEROEXTERIOR",
+                                                  "pCNUMEROINTERIOR"},
                      &TServerMethodsSync::ModificaClienteDomicilio));
   c.push_back(Enlaza("AltaDomicilio", domicilio, &TServerMethodsSync::AltaDomicilio));
   c.push_back(Enlaza("ModificaDomicilio", modificaDomicilio, &TServerMethodsSync::ModificaDomicilio));

@@ -100,6 +100,46 @@ class TServerMethodsSync {
                           std::int32_t pCTIPOCAPA, const std::string& pCCODIGOPRODUCTO, db::FechaHora pCFECHA,
                           double pCUNIDADES);
 
+  // Customers and suppliers from the 121-field customer text, and their
+  // change (customers/Clientes.cpp): the new or changed id, or 0.
+  std::int32_t AgregaCliente(const std::string& Token, const std::string& Datos);
+  std::int32_t ModificaCliente(const std::string& Token, const std::string& Datos, std::int32_t pCIDCliente);
+  // Name, credit and contact data with the main address, in one unit: true when written.
+  bool ModificaClienteDomicilio(const std::string& Token, std::int32_t pIdcliente, const std::string& pCRAZONSOCIAL,
+                                const std::string& pCRFC, std::int32_t pCDIASCREDITOCLIENTE,
+                                double pCLIMITECREDITOCLIENTE, const std::string& pCREPLEGAL,
+                                const std::string& pCEMAIL1, const std::string& pCEMAIL2, const std::string& pCEMAIL3,
+                                const std::string& pCTELEFONO1, const std::string& pCTELEFONO2,
+                                const std::string& pCTELEFONO3, const std::string& pCPAIS, const std::string& pCESTADO,
+                                const std::string& pCCIUDAD, const std::string& pCMUNICIPIO,
+                                const std::string& pCCODIGOPOSTAL, const std::string& pCCOLONIA,
+                                const std::string& pCNOMBRECALLE, const std::string& pCNUMEROEXTERIOR,
+                                const std::string& pCNUMEROINTERIOR);
+
+  // Addresses (customers/Domicilios.cpp): the new address id (SAP: the
+  // connector's answer), or 0; ModificaDomicilio 1 once written, or 0.
+  std::int32_t AltaDomicilio(const std::string& Token, std::int32_t pCIDCATALOGO, std::int32_t pCTIPOCATALOGO,
+                             std::int32_t pCTIPODIRECCION, const std::string& pCNOMBRECALLE,
+                             const std::string& pCNUMEROEXTERIOR, const std::string& pCNUMEROINTERIOR,
+                             const std::string& pCCOLONIA, const std::string& pCCODIGOPOSTAL,
+                             const std::string& pCTELEFONO1, const std::string& pCTELEFONO2,
+                             const std::string& pCTELEFONO3, const std::string& pCTELEFONO4, const std::string& pCEMAIL,
+                             const std::string& pCDIRECCIONWEB, const std::string& pCPAIS, const std::string& pCESTADO,
+                             const std::string& pCCIUDAD, const std::string& pCTEXTOEXTRA,
+                             const std::string& pCTIMESTAMP, const std::string& pCMUNICIPIO,
+                             const std::string& pCSUCURSAL);
+  std::int32_t ModificaDomicilio(const std::string& Token, std::int32_t pCIDCATALOGO, std::int32_t pCTIPOCATALOGO,
+                                 std::int32_t pCTIPODIRECCION, const std::string& pCNOMBRECALLE,
+                                 const std::string& pCNUMEROEXTERIOR, const std::string& pCNUMEROINTERIOR,
+                                 const std::string& pCCOLONIA, const std::string& pCCODIGOPOSTAL,
+                                 const std::string& pCTELEFONO1, const std::string& pCTELEFONO2,
+                                 const std::string& pCTELEFONO3, const std::string& pCTELEFONO4,
+                                 const std::string& pCEMAIL, const std::string& pCDIRECCIONWEB,
+                                 const std::string& pCPAIS, const std::string& pCESTADO, const std::string& pCCIUDAD,
+                                 const std::string& pCTEXTOEXTRA, const std::string& pCTIMESTAMP,
+                                 const std::string& pCMUNICIPIO, const std::string& pCSUCURSAL,
+                                 std::int32_t pIDDomicilio);
+
   // What the last valid token check of this instance pointed at.
   const Empresa& EmpresaActual() const { return empresa_; }
   // Gives the company connection back between calls (Empresa::SueltaConexion).

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string_view>
 
@@ -55,6 +56,14 @@ std::chrono::year_month_day StringToFecha(const std::string& pFecha) {
                                           std::chrono::day(static_cast<unsigned>(dia))};
   if (!fecha.ok()) throw ErrorFecha("Fecha no válida: \"" + pFecha + "\"");
   return fecha;
+}
+
+std::chrono::year_month_day HoyLocal() {
+  const std::time_t ahora = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&ahora, &local);
+  return {std::chrono::year{local.tm_year + 1900}, std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+          std::chrono::day(static_cast<unsigned>(local.tm_mday))};
 }
 
 std::string Creauuid() {

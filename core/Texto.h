@@ -29,6 +29,9 @@ class ErrorFecha : public std::invalid_argument {
 // parts default to 2014, 1, 1.
 std::chrono::year_month_day StringToFecha(const std::string& pFecha);
 
+// Today's date in the server's local time zone.
+std::chrono::year_month_day HoyLocal();
+
 // A new random GUID: 8-4-4-4-12 upper-case hex digits, no braces.
 std::string Creauuid();
 

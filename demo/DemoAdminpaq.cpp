@@ -18,7 +18,7 @@ void AgregaClienteAdminpaq(Escritor& e, const Cliente& c) {
       {"CIDCLIEN01", c.id},
       {"CCODIGOC01", c.codigo},
       {"CRAZONSO01", c.razon},
-      {"CFECHAAL01", c.fechaAlta},
+      {"CFECHAALTA", c.fechaAlta},
       {"CRFC", c.rfc},
       {"CCURP", c.curp},
       {"CDENCOME01", c.comercial.empty() ? c.razon : c.comercial},

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <exception>
 
 #include "adminpaq/DocumentosAdmin.h"
@@ -46,13 +45,7 @@ db::FechaHora FechaCero() {
 
 // Today's local date at 00:00.
 db::FechaHora Hoy() {
-  const std::time_t ahora = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&ahora, &local);
-  using namespace std::chrono;
-  const year_month_day dia{year{local.tm_year + 1900}, month(static_cast<unsigned>(local.tm_mon + 1)),
-                           day(static_cast<unsigned>(local.tm_mday))};
-  return time_point_cast<milliseconds>(sys_days(dia));
+  return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::sys_days(HoyLocal()));
 }
 
 std::int64_t Entero(std::int32_t v) { return v; }

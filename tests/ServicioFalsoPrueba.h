@@ -28,6 +28,9 @@ struct RespuestaFalsa {
   unsigned estado = 200;
   std::string cuerpo{};
   bool contesta = true;  // false: reads the request and never answers
+  // When set, the body of the answer to a GET (a service description), cuerpo
+  // being the answer to every other request.
+  std::string cuerpoGet{};
 };
 
 class ServicioFalso {
@@ -75,6 +78,11 @@ class ServicioFalso {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+  }
+  // Answers every later request with respuesta.
+  void FijaRespuesta(RespuestaFalsa respuesta) {
+    std::lock_guard lock(mutex_);
+    respuesta_ = std::move(respuesta);
   }
   // Closes the connections held without an answer and answers from now on.
   void Suelta() {
@@ -130,7 +138,8 @@ class ServicioFalso {
     http::response<http::string_body> contestacion(static_cast<http::status>(respuesta.estado), 11);
     contestacion.set(http::field::content_type, "text/xml; charset=utf-8");
     contestacion.set(http::field::connection, "close");
-    contestacion.body() = respuesta.cuerpo;
+    const bool descripcion = peticion.method() == http::verb::get && !respuesta.cuerpoGet.empty();
+    contestacion.body() = descripcion ? respuesta.cuerpoGet : respuesta.cuerpo;
     contestacion.prepare_payload();
     http::write(*flujo, contestacion);
   }
@@ -153,6 +162,28 @@ inline std::string SobreResultado(const std::string& operacion, const std::strin
          "<soap:Body><" +
          operacion + R"(Response xmlns="http://velmor.mx/CorvaneWSCONTPAQ/"><)" + operacion + "Result>" + resultado +
          "</" + operacion + "Result></" + operacion + "Response></soap:Body></soap:Envelope>";
+}
+
+// The SOAP fault answer with that message.
+inline std::string SobreFalla(const std::string& mensaje) {
+  return R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">)"
+         "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
+         mensaje + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+}
+
+// A description (WSDL) of the SAP connector in namespace espacio whose SOAP
+// 1.1 port, named puerto, is at endpoint; a SOAP 1.2 port elsewhere, listed
+// first, is not the one to take.
+inline std::string DescripcionSap(const std::string& endpoint, const std::string& espacio,
+                                  const std::string& puerto = "ServiceCorvanSAPSoap") {
+  return R"(<?xml version="1.0" encoding="utf-8"?><wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/" )"
+         R"(xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:soap12="http://schemas.xmlsoap.org/wsdl/soap12/" )"
+         R"(targetNamespace=")" +
+         espacio +
+         R"("><wsdl:service name="ServiceCorvanSAP"><wsdl:port name="ServiceCorvanSAPSoap12" binding="x">)"
+         R"(<soap12:address location="http://127.0.0.1:1/no-es-este"/></wsdl:port><wsdl:port name=")" +
+         puerto + R"(" binding="tns:ServiceCorvanSAPSoap"><soap:address location=")" + endpoint +
+         R"("/></wsdl:port></wsdl:service></wsdl:definitions>)";
 }
 
 }  // namespace quorvex::pruebas

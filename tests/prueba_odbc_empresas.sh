@@ -19,7 +19,7 @@ bases="ConBaseEmpresa"
 suites=""
 while :; do
   patron="class [A-Za-z0-9_]+ : public (pruebas::)?($bases)\b"
-  halladas=$(cat "$fuentes"/*.cpp | grep -oE "$patron" | awk '{print $2}' | sort -u | paste -sd ' ' -)
+  halladas=$(cat "$fuentes"/*.cpp "$fuentes"/*.h | grep -oE "$patron" | awk '{print $2}' | sort -u | paste -sd ' ' -)
   [ "$halladas" = "$suites" ] && break
   suites=$halladas
   bases="ConBaseEmpresa|${suites// /|}"

@@ -23,18 +23,13 @@ namespace {
 
 using pruebas::RespuestaFalsa;
 using pruebas::ServicioFalso;
+using pruebas::SobreFalla;
 using pruebas::SobreResultado;
 using Reloj = std::chrono::steady_clock;
 
 constexpr const char* kRutaDirectorio = "/CorvaneWSCONTPAQ/WsPutToken.asmx";
 // Far beyond any local call, far below a hang.
 constexpr auto kSinColgarse = std::chrono::seconds(10);
-
-std::string Falla(const std::string& mensaje) {
-  return R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">)"
-         "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
-         mensaje + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
-}
 
 // An installation directory whose certificate the fake HTTPS services present
 // and the clients trust through "ArchivoCA".
@@ -117,7 +112,7 @@ TEST_F(ServiciosExternos, LasFallasLleganComoExcepcionConElMensajeDelServicio) {
     std::string mensaje;  // what() holds it
   };
   const Caso casos[] = {
-      {500, Falla("Licencia no v&#xE1;lida"), "Licencia no válida"},
+      {500, SobreFalla("Licencia no v&#xE1;lida"), "Licencia no válida"},
       {404, "<html><body>Not Found</body></html>", "HTTP 404"},
       {200, "no es XML", "no es un sobre SOAP"},
       {200, SobreResultado("OtraCosa", "true"), "no trae PutTokenResult"},

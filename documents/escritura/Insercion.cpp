@@ -18,4 +18,16 @@ std::unique_ptr<db::Sentencia> PreparaInsercion(const Empresa& pEmpresa, const s
   return sentencia;
 }
 
+std::unique_ptr<db::Sentencia> PreparaActualizacion(const Empresa& pEmpresa, const std::string& pTabla,
+                                                    const ValoresColumnas& pValores, const std::string& pCondicion,
+                                                    const ValoresColumnas& pParametrosCondicion) {
+  std::string asignaciones;
+  for (const auto& [columna, valor] : pValores)
+    asignaciones += (asignaciones.empty() ? "" : ", ") + columna + " = :" + columna;
+  auto sentencia = pEmpresa.Prepara("update " + pTabla + " set " + asignaciones + "\nwhere " + pCondicion);
+  for (const auto& [columna, valor] : pValores) sentencia->Asigna(columna, valor);
+  for (const auto& [nombre, valor] : pParametrosCondicion) sentencia->Asigna(nombre, valor);
+  return sentencia;
+}
+
 }  // namespace quorvex

@@ -103,12 +103,19 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
       {"Token", T}, {"pIdMovimiento", I}, {"pCIDVALORCARACTERISTICA1", I}, {"pCIDVALORCARACTERISTICA2", I},
       {"pCIDVALORCARACTERISTICA3", I}, {"pUNIDADES", D}, {"pAVALORCARACTERISTICA1", T},
       {"pAVALORCARACTERISTICA2", T}, {"pAVALORCARACTERISTICA3", T}, {"pDuplicado", B}};
-  const std::vector<Parametro> domicilio = {
-      {"Token", T}, {"pCIDCATALOGO", I}, {"pCTIPOCATALOGO", I}, {"pCTIPODIRECCION", I}, {"pCNOMBRECALLE", T},
-      {"pCNUMEROEXTERIOR", T}, {"pCNUMEROINTERIOR", T}, {"pCCOLONIA", T}, {"pCCODIGOPOSTAL", T},
-      {"pCTELEFONO1", T}, {"pCTELEFONO2", T}, {"pCTELEFONO3", T}, {"pCTELEFONO4", T}, {"pCEMAIL", T},
-      {"pCDIRECCIONWEB", T}, {"pCPAIS", T}, {"pCESTADO", T}, {"pCCIUDAD", T}, {"pCTEXTOEXTRA", T},
-      {"pCTIMESTAMP", T}, {"pCMUNICIPIO", T}, {"pCSUCURSAL", T}};
+  const char* const domicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
+                                   "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
+                                   "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
+                                   "pCTELEFONO4",    "pCEMAIL",          "pCDIRECCIONWEB",   "pCPAIS",
+                                   "pCESTADO",       "pCCIUDAD",         "pCTEXTOEXTRA",     "pCTIMESTAMP",
+                                   "pCMUNICIPIO",    "pCSUCURSAL"};
+  // The same followed by the address to rewrite.
+  const char* const modificaDomicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
+                                           "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
+                                           "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
+                                           "pCTELEFONO4",    "pCEMAIL",          "pCDIRECCIONWEB",   "pCPAIS",
+                                           "pCESTADO",       "pCCIUDAD",         "pCTEXTOEXTRA",     "pCTIMESTAMP",
+                                           "pCMUNICIPIO",    "pCSUCURSAL",       "pIDDomicilio"};
   auto mas = [](std::vector<Parametro> base, std::initializer_list<Parametro> extra) {
     base.insert(base.end(), extra);
     return base;
@@ -174,18 +181,33 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   c.push_back(Enlaza("AgregaCapa",
                      {"Token", "pIdMovimiento", "pCapa", "pCTIPOCAPA", "pCCODIGOPRODUCTO", "pCFECHA", "pCUNIDADES"},
                      &TServerMethodsSync::AgregaCapa));
-  c.push_back(Pendiente("AgregaCliente", {{"Token", T}, {"Datos", T}}, R::Entero));
-  c.push_back(Pendiente("ModificaCliente", {{"Token", T}, {"Datos", T}, {"pCIDCliente", I}}, R::Entero));
-  c.push_back(Pendiente("ModificaClienteDomicilio",
-                        {{"Token", T}, {"pIdcliente", I}, {"pCRAZONSOCIAL", T}, {"pCRFC", T},
-                         {"pCDIASCREDITOCLIENTE", I}, {"pCLIMITECREDITOCLIENTE", D}, {"pCREPLEGAL", T},
-                         {"pCEMAIL1", T}, {"pCEMAIL2", T}, {"pCEMAIL3", T}, {"pCTELEFONO1", T}, {"pCTELEFONO2", T},
-                         {"pCTELEFONO3", T}, {"pCPAIS", T}, {"pCESTADO", T}, {"pCCIUDAD", T}, {"pCMUNICIPIO", T},
-                         {"pCCODIGOPOSTAL", T}, {"pCCOLONIA", T}, {"pCNOMBRECALLE", T}, {"pCNUMEROEXTERIOR", T},
-                         {"pCNUMEROINTERIOR", T}},
-                        R::Booleano));
-  c.push_back(Pendiente("AltaDomicilio", domicilio, R::Entero));
-  c.push_back(Pendiente("ModificaDomicilio", mas(domicilio, {{"pIDDomicilio", I}}), R::Entero));
+  c.push_back(Enlaza("AgregaCliente", {"Token", "Datos"}, &TServerMethodsSync::AgregaCliente));
+  c.push_back(Enlaza("ModificaCliente", {"Token", "Datos", "pCIDCliente"}, &TServerMethodsSync::ModificaCliente));
+  c.push_back(Enlaza("ModificaClienteDomicilio", {"Token",
+                                                  "pIdcliente",
+                                                  "pCRAZONSOCIAL",
+                                                  "pCRFC",
+                                                  "pCDIASCREDITOCLIENTE",
+                                                  "pCLIMITECREDITOCLIENTE",
+                                                  "pCREPLEGAL",
+                                                  "pCEMAIL1",
+                                                  "pCEMAIL2",
+                                                  "pCEMAIL3",
+                                                  "pCTELEFONO1",
+                                                  "pCTELEFONO2",
+                                                  "pCTELEFONO3",
+                                                  "pCPAIS",
+                                                  "pCESTADO",
+                                                  "pCCIUDAD",
+                                                  "pCMUNICIPIO",
+                                                  "pCCODIGOPOSTAL",
+                                                  "pCCOLONIA",
+                                                  "pCNOMBRECALLE",
+                                                  "pCNUMEROEXTERIOR",
+                                                  "pCNUMEROINTERIOR"},
+                     &TServerMethodsSync::ModificaClienteDomicilio));
+  c.push_back(Enlaza("AltaDomicilio", domicilio, &TServerMethodsSync::AltaDomicilio));
+  c.push_back(Enlaza("ModificaDomicilio", modificaDomicilio, &TServerMethodsSync::ModificaDomicilio));
   c.push_back(Pendiente("LlamaTimbradoComercial",
                         {{"Token", T}, {"pCodigoConcepto", T}, {"pSerie", T}, {"pFolio", T}}, R::Booleano));
   c.push_back(Enlaza("GetAlmacenes", {"Token"}, &TServerMethodsSync::GetAlmacenes));

@@ -1,20 +1,15 @@
 #include "core/ScriptsReporte.h"
 
-#include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include "core/Enganche.h"
 
 namespace quorvex {
 
 namespace {
 
-std::mutex gMutexInstalador;
-InstaladorScripts gInstalador;
-
-InstaladorScripts Instalador() {
-  std::lock_guard lock(gMutexInstalador);
-  return gInstalador;
-}
+Enganche<InstaladorScripts> gInstalador;
 
 }  // namespace
 
@@ -30,14 +25,10 @@ std::optional<TipoScrip> PeticionScrip(std::string_view pConsulta) {
   return std::nullopt;
 }
 
-void FijaInstaladorScripts(InstaladorScripts instalador) {
-  std::lock_guard lock(gMutexInstalador);
-  gInstalador = std::move(instalador);
-}
+void FijaInstaladorScripts(InstaladorScripts instalador) { gInstalador.Fija(std::move(instalador)); }
 
 void EjecutaScrip(const Empresa& pEmpresa, TipoScrip pTipo, const std::string& pGUIDDSL) {
-  // A copy, so that the installer runs without the lock and may take long.
-  const InstaladorScripts instalador = Instalador();
+  const InstaladorScripts instalador = gInstalador.Lee();
   if (!instalador) throw std::runtime_error("La instalación de scripts de reportes no está disponible");
   instalador(pEmpresa, pTipo, pGUIDDSL);
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "config/ArchivoEnCarpeta.h"
 #include "config/Proceso.h"
@@ -37,6 +38,13 @@ bool Ejecutable(const fs::path& programa) {
 }
 
 std::string Perfil(const OpcionesVpn& opciones) { return opciones.ArchivoOVPN + ".ovpn"; }
+
+// The client on the profile, from the profile's folder, logging to the system
+// log under the profile's name.
+std::vector<std::string> ComandoInicioVPN(const OpcionesVpn& opciones, const fs::path& programa) {
+  return {programa.string(), "--cd",     opciones.carpeta.string(), "--config",
+          Perfil(opciones),  "--syslog", opciones.ArchivoOVPN};
+}
 
 // One argument as the POSIX shell reads it back unchanged.
 std::string ComillasShell(std::string_view argumento) {
@@ -98,11 +106,6 @@ fs::path ProgramaOpenVPN(const OpcionesVpn& opciones) {
     inicio = fin + 1;
   }
   return {};
-}
-
-std::vector<std::string> ComandoInicioVPN(const OpcionesVpn& opciones, const fs::path& programa) {
-  return {programa.string(), "--cd",     opciones.carpeta.string(), "--config",
-          Perfil(opciones),  "--syslog", opciones.ArchivoOVPN};
 }
 
 bool ArrancaVPN(const OpcionesVpn& opciones) {

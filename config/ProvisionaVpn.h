@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "config/ClienteHttp.h"
 #include "config/IpPublica.h"
@@ -50,14 +49,11 @@ OpcionesVpn OpcionesVpnConfiguradas(std::string ArchivoOVPN);
 // path when there is none.
 std::filesystem::path ProgramaOpenVPN(const OpcionesVpn& opciones);
 
-// The argument vector that starts the client on the profile, run from the
-// profile's folder, logging to the system log under the profile's name.
-std::vector<std::string> ComandoInicioVPN(const OpcionesVpn& opciones, const std::filesystem::path& programa);
-
-// Starts the client, detached, unless the machine has a VPN address already or
-// there is no profile; true when it started it. Raises std::runtime_error
-// (kSinOpenVPN) without an openvpn program and std::system_error when it
-// cannot be started.
+// Starts the client, detached (config/Proceso.h), from the profile's folder
+// and logging to the system log under the profile's name, unless the machine
+// has a VPN address already or there is no profile; true when it started it.
+// Raises std::runtime_error (kSinOpenVPN) without an openvpn program and
+// std::system_error when it cannot be started.
 bool ArrancaVPN(const OpcionesVpn& opciones);
 // ArrancaVPN at server start: a failure is logged, never raised.
 void IniciaVPN(const OpcionesVpn& opciones) noexcept;

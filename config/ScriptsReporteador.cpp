@@ -56,8 +56,6 @@ std::string LeeGuid(const Empresa& pEmpresa, const char* consulta) {
 
 }  // namespace
 
-const char* ArchivoReporteScrip(TipoScrip pTipo) { return DeTipo(pTipo).archivo; }
-
 void InstalaScriptsReporteador(const Empresa& pEmpresa, TipoScrip pTipo, const std::string& pGUIDDSL) {
   const Familia& familia = DeTipo(pTipo);
   const DestinoSoap directorio = DestinoDirectorio();

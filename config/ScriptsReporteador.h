@@ -11,10 +11,6 @@
 
 namespace quorvex {
 
-// The report file of a kind inside the installation directory, for instance
-// "ScripNominas.txt".
-const char* ArchivoReporteScrip(TipoScrip pTipo);
-
 // Asks the directory configured for the installation ("RutaToken",
 // "ArchivoCA", "IdMirantSync") for the scripts; takes pTipo's script, puts "/"
 // for every "$$" and "_" GUID "_" for every "_XXXX_" (the GUID read from the

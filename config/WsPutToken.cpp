@@ -20,6 +20,12 @@ DestinoSoap DestinoDirectorio(LimitesHttp limites) {
   return {.direccion = valores[0].empty() ? kRutaTokenFija : valores[0], .archivoCA = valores[1], .limites = limites};
 }
 
+std::string IdMirantSyncConfigurado() {
+  std::string id = LeeDatoRegestry("IdMirantSync");
+  if (id.empty()) throw ErrorServicioExterno("Sin \"IdMirantSync\" configurado: el directorio no sabe quién pregunta");
+  return id;
+}
+
 wsPutTokenSoap::wsPutTokenSoap(DestinoSoap destino) : destino_(std::move(destino)) {}
 
 bool wsPutTokenSoap::PutToken(const std::string& licencia, const std::string& IP, const std::string& puerto,

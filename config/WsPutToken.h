@@ -23,6 +23,13 @@ struct ResultadoObtenerCertificadoOvpn {
   std::string MensajeError, Certificado, UrlCertificadoOvpn;
 };
 
+// The installation's service identifier, the configuration value
+// "IdMirantSync", sent with the installation's requests. Raises
+// ErrorServicioExterno when it is not set (the directory could not tell whose
+// scripts or certificate are asked for) and ErrorRegistro when the
+// configuration cannot be read.
+std::string IdMirantSyncConfigurado();
+
 // The directory as the installation is configured: "RutaToken" (kRutaTokenFija
 // when empty) and the extra trusted CA file "ArchivoCA". Reads the
 // configuration store, which may raise ErrorRegistro.

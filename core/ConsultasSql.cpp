@@ -49,15 +49,20 @@ DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsul
   return Consulta(pEmpresa, vConsulta, Filtros(), true);
 }
 
-bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia) {
+std::string EjecutaQueryFalla(const Empresa& pEmpresa, const std::string& pSentencia) {
   const std::string texto = ConComillasSimples(pSentencia);
   try {
     pEmpresa.Prepara(texto)->Ejecuta();
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    Bitacora(std::string(e.what()) + " " + texto);
-    return false;
+    std::string falla = std::string(e.what()) + " " + texto;
+    Bitacora(falla);
+    return falla;
   }
+}
+
+bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia) {
+  return EjecutaQueryFalla(pEmpresa, pSentencia).empty();
 }
 
 bool EjecutaSentencia(db::Sentencia& pSentencia) {

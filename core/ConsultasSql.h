@@ -31,6 +31,9 @@ DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsul
 DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia);
 // Runs a statement without rows; false, logged, on failure.
 bool EjecutaQuery(const Empresa& pEmpresa, const std::string& pSentencia);
+// The same, answering empty text, or the failure's text that it logged: the
+// message, a blank and the statement.
+std::string EjecutaQueryFalla(const Empresa& pEmpresa, const std::string& pSentencia);
 // Runs a prepared statement whose parameters are already bound; false, logged, on failure.
 bool EjecutaSentencia(db::Sentencia& pSentencia);
 

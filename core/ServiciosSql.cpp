@@ -1,9 +1,8 @@
 // Generic SQL services: the callers' own queries and the company lists of
 // the CONTPAQi products.
-#include <stdexcept>
-
 #include "core/Bitacora.h"
 #include "core/ConsultasSql.h"
+#include "core/ScriptsReporte.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
 
@@ -19,10 +18,9 @@ DataSet TServerMethodsSync::ConsultaSql(const std::string& Token, const std::str
                                         const std::string& pGUIDDSL, bool pLibre) {
   if (pConsulta != kConsultaViva) BitacoraM(Token + " " + pConsulta);
   if (!ValidaToken(Token)) return nullptr;
-  for (const char* peticion : {"Scrip Premium", "Scrip Contabilidad", "Scrip Nomina", "Scrip Pro"}) {
-    // The report scripts come from the maker's directory service.
-    if (pConsulta.find(peticion) != std::string::npos)
-      throw std::runtime_error("La instalación de scripts de reportes aún no está disponible");
+  if (const auto tipo = PeticionScrip(pConsulta)) {
+    EjecutaScrip(empresa_, *tipo, pGUIDDSL);
+    return EjecutaConsulta(empresa_, R"sql(Select "Actualizado" Resultado)sql");
   }
   std::string consulta = Sustituye("$$", "/", pConsulta);
   consulta = Sustituye("_XXXX_", "_" + pGUIDDSL + "_", consulta);

@@ -5,6 +5,7 @@
 
 #include "base/Utiles.h"
 #include "core/Bitacora.h"
+#include "core/Enganche.h"
 #include "core/Registro.h"
 
 namespace quorvex {
@@ -22,13 +23,7 @@ void AcortaEmpresaComercialPro(std::string& empresa) {
   if (error == std::errc{} && fin == cola.data() + cola.size() && numero > 0) empresa.resize(empresa.size() - 3);
 }
 
-std::mutex gMutexEnganches;
-EnganchesToken gEnganches;
-
-EnganchesToken Enganches() {
-  std::lock_guard lock(gMutexEnganches);
-  return gEnganches;
-}
+Enganche<EnganchesToken> gEnganches;
 
 }  // namespace
 
@@ -81,14 +76,11 @@ void TokenAcceso::Fija(std::string actual, std::string anterior) {
   token2_ = std::move(anterior);
 }
 
-void FijaEnganchesToken(EnganchesToken enganches) {
-  std::lock_guard lock(gMutexEnganches);
-  gEnganches = std::move(enganches);
-}
+void FijaEnganchesToken(EnganchesToken enganches) { gEnganches.Fija(std::move(enganches)); }
 
 void RegistraToken() {
   const std::string token = TokenAcceso::Global().token1();
-  const EnganchesToken enganches = Enganches();
+  const EnganchesToken enganches = gEnganches.Lee();
   if (token.empty() || !enganches.registra) return;
   try {
     enganches.registra(token);
@@ -106,7 +98,7 @@ void TimerTokenTimer() {
     Bitacora(std::string("Error al guardar RutaToken: ") + e.what());
   }
   RegistraToken();
-  const EnganchesToken enganches = Enganches();
+  const EnganchesToken enganches = gEnganches.Lee();
   if (!enganches.mantenSDK) return;
   try {
     enganches.mantenSDK();

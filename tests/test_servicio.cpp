@@ -7,9 +7,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "config/IpPublica.h"
 #include "core/Registro.h"
 #include "hosting/http/Certificado.h"
 #include "tests/ClienteHttpsPrueba.h"
@@ -150,6 +153,74 @@ TEST_F(Servicio, RegistraSuTokenEnElDirectorioAlArrancar) {
                                                   std::to_string(puerto) + "</puerto><token>" + token + "</token>"),
             std::string::npos)
       << directorio.Recibidas()[0].cuerpo << " / " << cuerpo;
+}
+
+// "vpn" prints the provisioning's progress and tells success from failure by
+// its exit status.
+TEST_F(Servicio, VpnImprimeSuAvanceYTerminaSegunElResultado) {
+  GeneraCertificadoAutofirmado(directorio_.Ruta());
+  GuardaDatoRegestry("ArchivoCA", (directorio_.Ruta() / kArchivoCertificado).string());
+  const auto carpeta = directorio_.Ruta() / "openvpn";
+  GuardaDatoRegestry("CarpetaOpenVPN", carpeta.string());
+  struct Caso {
+    const char* nombre;
+    std::string resultado;  // the directory's
+    bool perfilPrevio;
+    const char* comando;
+    const char* idMirantSync;
+    int estado;
+    std::string texto;
+  };
+  const std::string certificado =
+      "<Certificado>Sucursal-01</Certificado><UrlCertificadoOvpn>http://127.0.0.1:9/s.ovpn</UrlCertificadoOvpn>";
+  const Caso casos[] = {
+      {"service error", "<MensajeError>La licencia no tiene VPN</MensajeError>", false, "/bin/true", "S-01", 1,
+       "La licencia no tiene VPN\n"},
+      {"already provisioned", certificado, true, "/bin/true", "S-01", 0,
+       "El certificado Sucursal-01 ya se encuentra configurado\n"},
+      {"no openvpn", certificado, false, "/no/existe/openvpn", "S-01", 1,
+       "No se encuentra instalado OpenVPN en el equipo. proceda a instalarlo antes de generar la configuración\n"},
+      {"no identifier", certificado, false, "/bin/true", "", 1, "No se pudo configurar la VPN: "},
+  };
+  for (const Caso& caso : casos) {
+    std::filesystem::remove_all(carpeta);
+    if (caso.perfilPrevio) {
+      std::filesystem::create_directories(carpeta);
+      std::ofstream(carpeta / "Tarnlink.ovpn") << "previo";
+    }
+    pruebas::ServicioFalso directorio(directorio_.Ruta(),
+                                      {.cuerpo = pruebas::SobreResultado("ObtenerCertificadoOvpn", caso.resultado)});
+    GuardaDatoRegestry("RutaToken", directorio.Direccion("/CorvaneWSCONTPAQ/WsPutToken.asmx"));
+    GuardaDatoRegestry("ComandoOpenVPN", caso.comando);
+    GuardaDatoRegestry("IdMirantSync", caso.idMirantSync);
+    const Salida s = Ejecuta(Home() + "vpn");
+    EXPECT_EQ(s.estado, caso.estado) << caso.nombre << ": " << s.texto;
+    EXPECT_TRUE(s.texto.starts_with(caso.texto)) << caso.nombre << ": " << s.texto;
+  }
+}
+
+// A provisioned machine whose VPN is down starts it when the server starts.
+TEST_F(Servicio, AlArrancarIniciaLaVPNDeUnEquipoProvisionado) {
+  if (!GetIPVPN().empty()) GTEST_SKIP() << "this machine has a VPN address already";
+  GuardaDatoRegestry("RutaToken", "https://127.0.0.1:9/CorvaneWSCONTPAQ/WsPutToken.asmx");
+  const unsigned short puerto = Prepara();
+  const auto carpeta = directorio_.Ruta() / "openvpn";
+  std::filesystem::create_directories(carpeta);
+  std::ofstream(carpeta / "Tarnlink.ovpn") << "client\n";
+  const auto comando = directorio_.Ruta() / "openvpn-falso";
+  const auto marca = directorio_.Ruta() / "iniciada";
+  std::ofstream(comando) << "#!/bin/sh\necho \"$@\" > '" << marca.string() << "'\n";
+  std::filesystem::permissions(comando, std::filesystem::perms::owner_all);
+  GuardaDatoRegestry("CarpetaOpenVPN", carpeta.string());
+  GuardaDatoRegestry("ComandoOpenVPN", comando.string());
+
+  const pid_t hijo = Arranca();
+  EXPECT_FALSE(DameToken(puerto).empty());
+  Termina(hijo);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(marca) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(marca));
 }
 
 }  // namespace

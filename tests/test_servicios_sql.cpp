@@ -99,7 +99,7 @@ TEST_F(ServiciosSql, TokenRechazadoNoEjecutaNada) {
   EXPECT_EQ(m_.GetGUIDDSLComercialPremium("9999999992adDemo"), nullptr);
 }
 
-TEST_F(ServiciosSql, LosScriptsDeReportesNoEstanDisponiblesTodavia) {
+TEST_F(ServiciosSql, SinInstaladorLosScriptsDeReportesNoEstanDisponibles) {
   EXPECT_THROW(m_.DameConsultaSQL(token_, "Scrip Nomina", ""), std::runtime_error);
 }
 

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "config/ProvisionaVpn.h"
 #include "config/RegistradorToken.h"
+#include "config/ScriptsReporteador.h"
 #include "core/Arranque.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
 #include "core/Terminacion.h"
 #include "hosting/servicio/ComandoConfig.h"
 #include "hosting/servicio/ComandoDemo.h"
+#include "hosting/servicio/ComandoVpn.h"
 #include "hosting/servicio/FormConsola.h"
 #include "hosting/web/Plantillas.h"
 
@@ -41,6 +44,7 @@ int Sirve() {
   // 30 MB with two arenas, at the same speed.
   mallopt(M_ARENA_MAX, 2);
   quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
+  quorvex::FijaInstaladorScripts(quorvex::InstalaScriptsReporteador);
 
   try {
     // Outlives the console, which hands it every token while it serves.
@@ -50,6 +54,8 @@ int Sirve() {
         {.servidor = {}, .registraToken = [&registrador](unsigned short gPuerto, const std::string& token) {
            registrador.Registra(gPuerto, token);
          }});
+    // A provisioned machine whose VPN is not up yet starts it.
+    quorvex::IniciaVPN(quorvex::OpcionesVpnConfiguradas(quorvex::kArchivoOVPN));
     std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
               << quorvex::DirectorioPrograma().string() << ")" << std::endl;
     int senal = 0;
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
     return quorvex::ComandoConfig({argumentos.begin() + 1, argumentos.end()}, std::cout, std::cerr);
   if (argumentos[0] == "demo" && argumentos.size() == 1)
     return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), std::cout, std::cerr);
-  std::cerr << "uso: servidorquorvex [--home DIR] [config ... | demo]\n";
+  if (argumentos[0] == "vpn" && argumentos.size() == 1) return quorvex::ComandoVpn(std::cout, std::cerr);
+  std::cerr << "uso: servidorquorvex [--home DIR] [config ... | demo | vpn]\n";
   return 2;
 }

@@ -6,6 +6,7 @@
 #include "core/ConsultasSql.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
+#include "core/TraduceComercialPro.h"
 
 namespace quorvex {
 
@@ -24,7 +25,9 @@ DataSet TServerMethodsSync::ConsultaSql(const std::string& Token, const std::str
     if (pConsulta.find(peticion) != std::string::npos)
       throw std::runtime_error("La instalación de scripts de reportes aún no está disponible");
   }
-  std::string consulta = Sustituye("$$", "/", pConsulta);
+  // Comercial Pro answers the Premium queries its callers send in its own schema.
+  const std::string& texto = empresa_.Tipo() == TipoSistema::ComercialPro ? TraduceComercialPro(pConsulta) : pConsulta;
+  std::string consulta = Sustituye("$$", "/", texto);
   consulta = Sustituye("_XXXX_", "_" + pGUIDDSL + "_", consulta);
   return pLibre ? EjecutaConsultaLibre(empresa_, consulta) : EjecutaConsulta(empresa_, consulta);
 }

@@ -53,7 +53,12 @@ bool LanzaPrograma(const std::filesystem::path& pPrograma, const std::vector<std
   argv.push_back(nullptr);
 
   Preparativos p;
-  if (!pDirectorio.empty()) posix_spawn_file_actions_addchdir_np(&p.acciones_, pDirectorio.c_str());
+  if (!pDirectorio.empty()) {
+    if (const int error = posix_spawn_file_actions_addchdir_np(&p.acciones_, pDirectorio.c_str())) {
+      Bitacora("No se pudo iniciar " + textos[0] + ": " + std::strerror(error));
+      return false;
+    }
+  }
   // The server's threads block or handle signals of their own; the program
   // starts as if from a shell.
   sigset_t ninguna;

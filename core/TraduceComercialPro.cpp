@@ -55,8 +55,7 @@ constexpr std::string_view kFacturasTimbradas2[] = {
     "admDocumentos_1.CIDDOCUMENTO",
     "                    where admDocumentos_1.CIDDOCUMENTO =",
 };
-// The pending documents of a customer: the detector ends at "=", the search
-// text at the blank the callers write after it.
+// The pending documents of a customer.
 constexpr std::string_view kPendientesDetector[] = {
     "select",
     "                       m.cidmovimiento,",
@@ -75,25 +74,6 @@ constexpr std::string_view kPendientesDetector[] = {
     "                  left join admAlmacenes a on m.CIDALMACEN = a.CIDALMACEN",
     "                  where d.CIDDOCUMENTODE = 4 and d.CPENDIENTE > 0 and d.ccancelado = 0 and d.CIDCLIENTEPROVEEDOR "
     "=",
-};
-constexpr std::string_view kPendientesBusqueda[] = {
-    "select",
-    "                       m.cidmovimiento,",
-    "                       CIDCLIENTEPROVEEDOR,",
-    "                       dm.CDESCRIPCION,",
-    "                       m.CIDALMACEN,",
-    "                       a.CNOMBREALMACEN,",
-    "                       case d.cnaturaleza when 1 then 'C' when 2 then 'A' end as Tipo,",
-    "                       d.cnaturaleza,",
-    "                       d.ciddocumento,",
-    "                       m.CFECHA,",
-    "                       m.CTOTAL",
-    "                  from admDocumentos d",
-    "                  left join admDocumentosModelo dm on d.CIDDOCUMENTODE = dm.CIDDOCUMENTODE",
-    "                  left join admMovimientos m on d.CIDDOCUMENTO = m.CIDDOCUMENTO",
-    "                  left join admAlmacenes a on m.CIDALMACEN = a.CIDALMACEN",
-    "                  where d.CIDDOCUMENTODE = 4 and d.CPENDIENTE > 0 and d.ccancelado = 0 and d.CIDCLIENTEPROVEEDOR "
-    "= ",
 };
 // The addresses of a customer.
 constexpr std::string_view kDomicilios[] = {
@@ -170,6 +150,9 @@ std::string Lineas(std::span<const std::string_view> pLineas) {
   return texto;
 }
 
+// The same lines with a blank at the end of the last one.
+std::string ConBlancoFinal(std::string pLineas) { return pLineas.insert(pLineas.size() - 2, " "); }
+
 bool Contiene(const std::string& pTexto, const std::string& pParte) { return pTexto.find(pParte) != std::string::npos; }
 
 }  // namespace
@@ -185,7 +168,7 @@ std::string TraduceComercialPro(const std::string& pConsulta) {
   // Callers write the pending-documents query with or without a blank after
   // its last "=": either form is translated.
   const std::string pendientes = Lineas(kPendientesDetector);
-  const std::string pendientesConBlanco = Lineas(kPendientesBusqueda);
+  const std::string pendientesConBlanco = ConBlancoFinal(pendientes);
   if (Contiene(pConsulta, pendientes) || Contiene(pConsulta, pendientesConBlanco)) {
     const std::string pro = Lineas(kPendientesPro);
     return Sustituye(pendientes, pro, Sustituye(pendientesConBlanco, pro, pConsulta));

@@ -45,6 +45,13 @@ db::FechaHora FechaHoraDe(const db::Cursor& fila, int columna) {
          milliseconds(milesimas);
 }
 
+// The three values as :CIDVALORCARACTERISTICA1 to 3.
+void AsignaValores(db::Sentencia& pConsulta, const ValoresCaracteristica& v) {
+  pConsulta.Asigna("CIDVALORCARACTERISTICA1", Entero(v[0]));
+  pConsulta.Asigna("CIDVALORCARACTERISTICA2", Entero(v[1]));
+  pConsulta.Asigna("CIDVALORCARACTERISTICA3", Entero(v[2]));
+}
+
 // The parent movement with the variant of its product for the three values.
 struct Variante {
   MovimientoDocumento movimiento;  // the hidden movement's own values
@@ -63,9 +70,7 @@ std::optional<Variante> LeeVariante(const Empresa& e, std::int32_t m, const Valo
       "  and admProductosDetalles.CIDVALORCARACTERISTICA2 = :CIDVALORCARACTERISTICA2\n"
       "  and admProductosDetalles.CIDVALORCARACTERISTICA3 = :CIDVALORCARACTERISTICA3");
   consulta->Asigna("CIDMOVIMIENTO", Entero(m));
-  consulta->Asigna("CIDVALORCARACTERISTICA1", Entero(v[0]));
-  consulta->Asigna("CIDVALORCARACTERISTICA2", Entero(v[1]));
-  consulta->Asigna("CIDVALORCARACTERISTICA3", Entero(v[2]));
+  AsignaValores(*consulta, v);
   db::Cursor& fila = consulta->Abre();
   if (!fila.Siguiente() || fila.Entero(2) == 0) return std::nullopt;
   Variante variante;
@@ -96,9 +101,7 @@ std::int32_t BuscaCaracteristica(const Empresa& e, std::int32_t m, const Valores
       "  and admProductosDetalles.CIDVALORCARACTERISTICA2 = :CIDVALORCARACTERISTICA2\n"
       "  and admProductosDetalles.CIDVALORCARACTERISTICA3 = :CIDVALORCARACTERISTICA3");
   consulta->Asigna("CIDMOVTOOWNER", Entero(m));
-  consulta->Asigna("CIDVALORCARACTERISTICA1", Entero(v[0]));
-  consulta->Asigna("CIDVALORCARACTERISTICA2", Entero(v[1]));
-  consulta->Asigna("CIDVALORCARACTERISTICA3", Entero(v[2]));
+  AsignaValores(*consulta, v);
   db::Cursor& fila = consulta->Abre();
   return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
 }
@@ -138,25 +141,21 @@ void ActualizaMovimientoCaracteristicas(const Empresa& e, std::int32_t m) {
     BitacoraM("No se encontraron datos " + e.Directorio() + " " + std::to_string(m));
     return;
   }
-  auto numero = [&fila](const char* columna) {
-    const int i = db::IndiceColumna(fila, columna);
-    return fila.Tipo(i) == db::TipoDato::Nulo ? 0.0 : fila.Doble(i);
-  };
   const auto documento = static_cast<std::int32_t>(fila.Entero(db::IndiceColumna(fila, "CIDDOCUMENTO")));
-  PrecioMovimiento precio{numero("CUNIDADES"),
-                          numero("CUNIDADESCAPTURADAS"),
-                          numero("CPRECIO"),
-                          numero("CPRECIOCAPTURADO"),
-                          numero("CPORCENTAJEIMPUESTO1"),
-                          numero("CPORCENTAJEIMPUESTO2"),
-                          numero("CPORCENTAJEIMPUESTO3"),
-                          numero("CPORCENTAJERETENCION1"),
-                          numero("CPORCENTAJERETENCION2"),
-                          numero("CPORCENTAJEDESCUENTO1"),
-                          numero("CPORCENTAJEDESCUENTO2"),
-                          numero("CPORCENTAJEDESCUENTO3"),
-                          numero("CPORCENTAJEDESCUENTO4"),
-                          numero("CPORCENTAJEDESCUENTO5")};
+  PrecioMovimiento precio{db::NumeroDe(fila, "CUNIDADES"),
+                          db::NumeroDe(fila, "CUNIDADESCAPTURADAS"),
+                          db::NumeroDe(fila, "CPRECIO"),
+                          db::NumeroDe(fila, "CPRECIOCAPTURADO"),
+                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO1"),
+                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO2"),
+                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO3"),
+                          db::NumeroDe(fila, "CPORCENTAJERETENCION1"),
+                          db::NumeroDe(fila, "CPORCENTAJERETENCION2"),
+                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO1"),
+                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO2"),
+                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO3"),
+                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO4"),
+                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO5")};
   auto padre = e.Prepara(
       "Update admMovimientos set CUNIDADES = :CUNIDADES , CUNIDADESCAPTURADAS = :CUNIDADESCAPTURADAS , "
       "CUNIDADESPENDIENTES = :CUNIDADESPENDIENTES where CIDMOVIMIENTO = :CIDMOVIMIENTO");

@@ -177,12 +177,8 @@ void ActualizaMovimientoSeriesCapas(const Empresa& e, const std::string& pNombre
     BitacoraM("No se encontraron datos " + pNombreEmpresa + " " + std::to_string(m));
     return;
   }
-  auto numero = [&fila](const char* columna) {
-    const int i = db::IndiceColumna(fila, columna);
-    return fila.Tipo(i) == db::TipoDato::Nulo ? 0.0 : fila.Doble(i);
-  };
-  const double unidades = numero("CUNIDADES");
-  const double convertidas = numero("CUNIDADESCAPTURADAS");
+  const double unidades = db::NumeroDe(fila, "CUNIDADES");
+  const double convertidas = db::NumeroDe(fila, "CUNIDADESCAPTURADAS");
   const auto documento = static_cast<std::int32_t>(fila.Entero(db::IndiceColumna(fila, "CIDDOCUMENTO")));
   if (unidades <= 0) return;
   // Links without a unit conversion count in the base unit.

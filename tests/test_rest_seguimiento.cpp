@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/Registro.h"
 #include "demo/Catalogo.h"
+#include "tests/RutaRestPrueba.h"
 #include "tests/ServidorDemoPrueba.h"
 #include "tests/TextosDocumento.h"
 
@@ -19,29 +18,12 @@ namespace {
 
 const std::string kToken = "1111111112adDemo";
 
-// A path segment: every byte but letters, digits and "-._~" percent-encoded.
-std::string Segmento(const std::string& texto) {
-  std::string r;
-  for (unsigned char c : texto) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      r += hex;
-    }
-  }
-  return r;
-}
-
 class RestSeguimiento : public pruebas::ConServidorDemo {
  protected:
   // The "result" member of a call answered with status 200.
   rapidjson::Document Llama(const std::string& metodo, const std::vector<std::string>& argumentos) {
-    std::string ruta = "/datasnap/rest/TServerMethodsSync/" + metodo;
-    for (const std::string& a : argumentos) ruta += "/" + Segmento(a);
     pruebas::ClienteHttps cliente(contexto_, servidor_->Puerto());
-    auto r = cliente.Get(ruta);
+    auto r = cliente.Get(pruebas::RutaMetodo(metodo, argumentos));
     EXPECT_EQ(r.result_int(), 200u) << metodo << ": " << r.body();
     rapidjson::Document d;
     d.Parse(r.body().c_str());

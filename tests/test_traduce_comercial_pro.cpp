@@ -42,8 +42,7 @@ constexpr std::string_view kFacturasTimbradas2[] = {
     "admDocumentos_1.CIDDOCUMENTO",
     "                    where admDocumentos_1.CIDDOCUMENTO =",
 };
-// The pending documents of a customer: the detector ends at "=", the search
-// text at the blank the callers write after it.
+// The pending documents of a customer.
 constexpr std::string_view kPendientesDetector[] = {
     "select",
     "                       m.cidmovimiento,",
@@ -63,25 +62,6 @@ constexpr std::string_view kPendientesDetector[] = {
     "                  where d.CIDDOCUMENTODE = 4 and d.CPENDIENTE > 0 and d.ccancelado = 0 and d.CIDCLIENTEPROVEEDOR "
     "=",
 };
-constexpr std::string_view kPendientesBusqueda[] = {
-    "select",
-    "                       m.cidmovimiento,",
-    "                       CIDCLIENTEPROVEEDOR,",
-    "                       dm.CDESCRIPCION,",
-    "                       m.CIDALMACEN,",
-    "                       a.CNOMBREALMACEN,",
-    "                       case d.cnaturaleza when 1 then 'C' when 2 then 'A' end as Tipo,",
-    "                       d.cnaturaleza,",
-    "                       d.ciddocumento,",
-    "                       m.CFECHA,",
-    "                       m.CTOTAL",
-    "                  from admDocumentos d",
-    "                  left join admDocumentosModelo dm on d.CIDDOCUMENTODE = dm.CIDDOCUMENTODE",
-    "                  left join admMovimientos m on d.CIDDOCUMENTO = m.CIDDOCUMENTO",
-    "                  left join admAlmacenes a on m.CIDALMACEN = a.CIDALMACEN",
-    "                  where d.CIDDOCUMENTODE = 4 and d.CPENDIENTE > 0 and d.ccancelado = 0 and d.CIDCLIENTEPROVEEDOR "
-    "= ",
-};
 // The addresses of a customer.
 constexpr std::string_view kDomicilios[] = {
     "Select * From admDomicilios where CIDCATALOGO =",
@@ -92,6 +72,9 @@ std::string Lineas(std::span<const std::string_view> pLineas) {
   for (std::string_view linea : pLineas) (texto += linea) += "\r\n";
   return texto;
 }
+
+// The pending-documents query as callers also send it: a blank after its last "=".
+std::string ConBlanco(std::string lineas) { return lineas.insert(lineas.size() - 2, " "); }
 
 bool Contiene(const std::string& texto, std::string_view parte) { return texto.find(parte) != std::string::npos; }
 
@@ -113,8 +96,8 @@ TEST(TraduceComercialPro, CadaReglaTraduceSuConsulta) {
        "ON R.DocumentID=Facturas.SourceDocumentID", "admFoliosDigitales"},
       {"pendientes", Lineas(kPendientesDetector) + "7", "SELECT     m.DocumentItemID cidmovimiento,",
        "and p.ParameterKey='FinancialAffectation' AND d.BusinessEntityID=\r\n7", "admDocumentos"},
-      {"pendientes con blanco", Lineas(kPendientesBusqueda) + "7", "SELECT     m.DocumentItemID cidmovimiento,",
-       "AND d.BusinessEntityID=\r\n7", "admDocumentos"},
+      {"pendientes con blanco", ConBlanco(Lineas(kPendientesDetector)) + "7",
+       "SELECT     m.DocumentItemID cidmovimiento,", "AND d.BusinessEntityID=\r\n7", "admDocumentos"},
       {"domicilios", Lineas(kDomicilios) + "3", "SELECT   orgAddressDetail.AddressDetailID CIDDIRECCION,",
        "\t\t\t\t\t\t INNER JOIN engRefCountry ON orgAddressDetail.CountryID=engRefCountry.CountryID\r\n",
        "admDomicilios"},

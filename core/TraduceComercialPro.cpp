@@ -81,30 +81,36 @@ constexpr std::string_view kDomicilios[] = {
 };
 
 // The Comercial Pro statements that take their places.
-constexpr std::string_view kFacturasTimbradasPro[] = {
+// Both stamped-invoices translations share their select list and their end.
+constexpr std::string_view kFacturasPro1 =
     "SELECT  Facturas.DocumentID CIDFOLDIG , Facturas.DocumentID CIDDOCTO, Facturas.FolioPrefix CSERIE, Facturas.Folio "
-    "CFOLIO, docDocumentCFD.CFDIFolioFiscal CUUID,",
+    "CFOLIO, docDocumentCFD.CFDIFolioFiscal CUUID,";
+constexpr std::string_view kFacturasPro2 =
     " CAST(CONVERT(NVARCHAR(10),docDocumentCFD.CFDIFechaExpedicion) AS DATETIME) CFECHAEMI , "
-    "CONVERT(NVARCHAR(20),CAST(docDocumentCFD.CFDIFechaExpedicion AS datetime),8) CHORAEMI,",
-    " Facturas.DocumentTypeID CIDDOCUMENTODE, R.FolioPrefix CSERIEDOCUMENTO, R.FOLIO  AS FolioRem, R.DocumentID",
+    "CONVERT(NVARCHAR(20),CAST(docDocumentCFD.CFDIFechaExpedicion AS datetime),8) CHORAEMI,";
+constexpr std::string_view kFacturasPro3 =
+    " Facturas.DocumentTypeID CIDDOCUMENTODE, R.FolioPrefix CSERIEDOCUMENTO, R.FOLIO  AS FolioRem, R.DocumentID";
+constexpr std::string_view kFacturasProFin = "WHERE R.DocumentID=";
+constexpr std::string_view kFacturasTimbradasPro[] = {
+    kFacturasPro1,
+    kFacturasPro2,
+    kFacturasPro3,
     "FROM docDocument R inner join (SELECT F.DocumentID,F.SourceDocumentID,F.DocumentTypeID,F.FolioPrefix,F.Folio FROM "
     "docDocument as F where F.DeletedOn IS NULL AND F.CancelledOn IS NULL AND F.DocumentTypeID=5 AND "
     "F.SourceDocumentID>0) Facturas",
     "ON R.DocumentID=Facturas.SourceDocumentID INNER JOIN docDocumentCFD ON "
     "Facturas.DocumentID=docDocumentCFD.DocumentID",
-    "WHERE R.DocumentID=",
+    kFacturasProFin,
 };
 constexpr std::string_view kFacturasTimbradas2Pro[] = {
-    "SELECT  Facturas.DocumentID CIDFOLDIG , Facturas.DocumentID CIDDOCTO, Facturas.FolioPrefix CSERIE, Facturas.Folio "
-    "CFOLIO, docDocumentCFD.CFDIFolioFiscal CUUID,",
-    " CAST(CONVERT(NVARCHAR(10),docDocumentCFD.CFDIFechaExpedicion) AS DATETIME) CFECHAEMI , "
-    "CONVERT(NVARCHAR(20),CAST(docDocumentCFD.CFDIFechaExpedicion AS datetime),8) CHORAEMI,",
-    " Facturas.DocumentTypeID CIDDOCUMENTODE, R.FolioPrefix CSERIEDOCUMENTO, R.FOLIO  AS FolioRem, R.DocumentID",
+    kFacturasPro1,
+    kFacturasPro2,
+    kFacturasPro3,
     "FROM docDocument R inner join (SELECT F.DocumentID,F.SourceDocumentID,F.DocumentTypeID,F.FolioPrefix,F.Folio FROM "
     "docDocument as F where F.DeletedOn IS NULL AND F.CancelledOn IS NULL AND F.DocumentTypeID=5) Facturas",
     "ON R.DestinationDocumentID=Facturas.DocumentID INNER JOIN docDocumentCFD ON "
     "Facturas.DocumentID=docDocumentCFD.DocumentID",
-    "WHERE R.DocumentID=",
+    kFacturasProFin,
 };
 constexpr std::string_view kPendientesPro[] = {
     "SELECT     m.DocumentItemID cidmovimiento,",

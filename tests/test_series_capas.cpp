@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Registro.h"
@@ -174,6 +175,28 @@ TEST_F(SeriesCapas, LaConsignacionCopiaLaCapaUnaVezParaSuSocio) {
   EXPECT_EQ(Movimiento(3, "CUNIDADES"), "4.0");
   // The copy's stock comes from the partner's inflows.
   EXPECT_EQ(copia.at("CEXISTENCIA"), "4.0");
+}
+
+TEST_F(SeriesCapas, SesionesConcurrentesCopianLaCapaUnaSolaVez) {
+  // Each session looks for the partner's layer copy and makes it when
+  // missing: unless each attachment is one write that excludes the others,
+  // two of them make it.
+  constexpr int kSesiones = 8;
+  std::vector<std::int32_t> vinculos(kSesiones);
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < kSesiones; ++i) {
+    hilos.emplace_back([&, i] {
+      TServerMethodsSync sesion;
+      vinculos[i] = sesion.AgregaMovimientoCapaValidaDuplicado(TokenDe(2, kBase), 2, 1, 0, 1, 1, "", "P-1", "", {},
+                                                               "L1", {}, {}, false);
+    });
+  }
+  for (auto& h : hilos) h.join();
+  for (std::int32_t v : vinculos) EXPECT_NE(v, 0);
+  EXPECT_EQ(Consulta("select * from admCapasProducto where CIDALMACEN = 9").size(), 1u);
+  EXPECT_EQ(Consulta("select * from admMovimientosCapas").size(), 2u * kSesiones);
+  EXPECT_EQ(Movimiento(2, "CUNIDADES"), "8.0");
+  EXPECT_EQ(Movimiento(3, "CUNIDADES"), "8.0");
 }
 
 TEST_F(SeriesCapas, UnaFallaAMitadNoDejaNadaEscrito) {

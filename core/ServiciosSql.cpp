@@ -5,6 +5,7 @@
 #include "core/ScriptsReporte.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
+#include "core/TraduceComercialPro.h"
 
 namespace quorvex {
 
@@ -22,7 +23,9 @@ DataSet TServerMethodsSync::ConsultaSql(const std::string& Token, const std::str
     EjecutaScrip(empresa_, *tipo, pGUIDDSL);
     return EjecutaConsulta(empresa_, R"sql(Select "Actualizado" Resultado)sql");
   }
-  std::string consulta = Sustituye("$$", "/", pConsulta);
+  // Comercial Pro answers the Premium queries its callers send in its own schema.
+  const std::string& texto = empresa_.Tipo() == TipoSistema::ComercialPro ? TraduceComercialPro(pConsulta) : pConsulta;
+  std::string consulta = Sustituye("$$", "/", texto);
   consulta = Sustituye("_XXXX_", "_" + pGUIDDSL + "_", consulta);
   return pLibre ? EjecutaConsultaLibre(empresa_, consulta) : EjecutaConsulta(empresa_, consulta);
 }

@@ -140,6 +140,64 @@ class TServerMethodsSync {
                                  const std::string& pCMUNICIPIO, const std::string& pCSUCURSAL,
                                  std::int32_t pIDDomicilio);
 
+  // Lots, serial numbers and characteristics of a movement
+  // (documents/SeriesCapas.cpp, documents/Caracteristicas.cpp): the link's
+  // CIDAUTOINCSQL or the hidden characteristic movement's CIDMOVIMIENTO; 0
+  // when rejected, not Comercial Premium or nothing was written.
+  std::int32_t AgregaMovimientoCapaValidaDuplicado(const std::string& Token, std::int32_t pIdMovimiento,
+                                                   std::int32_t pCIDCapa, std::int32_t pCIDSERIE, double pUNIDADES,
+                                                   double pTIPOCAMBIO, const std::string& pSERIES,
+                                                   const std::string& pPEDIMENTO, const std::string& pAGENCIA,
+                                                   db::FechaHora pFECHAPEDIMENTO, const std::string& pNUMEROLOTE,
+                                                   db::FechaHora pFECHAFABRICACION, db::FechaHora pFECHACADUCIDAD,
+                                                   bool pDuplicado);
+  std::int32_t AgregaMovimientoCapaUM(const std::string& Token, std::int32_t pIdMovimiento, std::int32_t pCIDCapa,
+                                      std::int32_t pCIDSERIE, double pUNIDADES, double pTIPOCAMBIO,
+                                      const std::string& pSERIES, const std::string& pPEDIMENTO,
+                                      const std::string& pAGENCIA, db::FechaHora pFECHAPEDIMENTO,
+                                      const std::string& pNUMEROLOTE, db::FechaHora pFECHAFABRICACION,
+                                      db::FechaHora pFECHACADUCIDAD, bool pDuplicado, std::int32_t pCIDUNIDAD,
+                                      double pUNIDADESBASE);
+  std::int32_t AgregaMovimientoCaracteristicaValidaDuplicado(
+      const std::string& Token, std::int32_t pIdMovimiento, std::int32_t pCIDVALORCARACTERISTICA1,
+      std::int32_t pCIDVALORCARACTERISTICA2, std::int32_t pCIDVALORCARACTERISTICA3, double pUNIDADES,
+      const std::string& pAVALORCARACTERISTICA1, const std::string& pAVALORCARACTERISTICA2,
+      const std::string& pAVALORCARACTERISTICA3, bool pDuplicado);
+  std::int32_t AgregaMovimientoCaracteristicaUM(
+      const std::string& Token, std::int32_t pIdMovimiento, std::int32_t pCIDVALORCARACTERISTICA1,
+      std::int32_t pCIDVALORCARACTERISTICA2, std::int32_t pCIDVALORCARACTERISTICA3, double pUNIDADES,
+      const std::string& pAVALORCARACTERISTICA1, const std::string& pAVALORCARACTERISTICA2,
+      const std::string& pAVALORCARACTERISTICA3, bool pDuplicado, double pUNIDADESBASE);
+
+  // Cancellation and deletion (documents/Cancelacion.cpp). CancelaDocumento:
+  // -1 when rejected or for a family without cancellation.
+  std::int32_t CancelaDocumento(const std::string& Token, std::int32_t pIdDocumento, std::int32_t pCCANCELADO,
+                                const std::string& pPassCertificado);
+  bool EliminaDocumento(const std::string& Token, std::int32_t pIdDocumento);
+
+  // Order follow-up (documents/Pedidos.cpp): 1 done, 0 otherwise. Empresa is
+  // accepted and not used: the token names the company.
+  std::int32_t ActualizaPendientePedido(const std::string& Token, const std::string& Empresa,
+                                        std::int32_t pIdMovimiento);
+  std::int32_t ActualizaMovimientoOrigen(const std::string& Token, const std::string& Empresa,
+                                         std::int32_t pIDMovimiento, std::int32_t pIdMovimientoOrigen);
+
+  // A customer's credit position (documents/Credito.cpp); null when rejected
+  // or for a family without it.
+  DataSet ValidaCreditoCliente(const std::string& Token, const std::string& pIdcliente);
+
+  // Invoice stamping (documents/Timbrado.cpp): true when the program started.
+  bool LlamaTimbradoComercial(const std::string& Token, const std::string& pCodigoConcepto, const std::string& pSerie,
+                              const std::string& pFolio);
+  // The stamp of a document (documents/Uuid.cpp): 1 recorded, -1 totals
+  // differ, 0 rejected, not Comercial Premium or not written.
+  std::int32_t InsertaUUID(const std::string& Token, std::int32_t pIdDocumento, const std::string& pUUID,
+                           db::FechaHora pFechaTimbrado);
+  std::int32_t InsertaUUIDTotal(const std::string& Token, std::int32_t pIdDocumento, const std::string& pUUID,
+                                db::FechaHora pFechaTimbrado, double pTotal);
+  std::int32_t InsertaXMLUUID(const std::string& Token, std::int32_t pIdDocumento, const std::string& pUUID,
+                              const std::string& pXML, db::FechaHora pFechaTimbrado, double ptotal);
+
   // What the last valid token check of this instance pointed at.
   const Empresa& EmpresaActual() const { return empresa_; }
   // Gives the company connection back between calls (Empresa::SueltaConexion).

@@ -16,4 +16,11 @@ inline int IndiceColumna(const Cursor& fila, const char* nombre) {
   throw Error(std::string("Falta la columna ") + nombre);
 }
 
+// The number in the column of that name; 0 for NULL (a sum over no rows).
+// Throws Error when there is no such column.
+inline double NumeroDe(const Cursor& fila, const char* nombre) {
+  const int i = IndiceColumna(fila, nombre);
+  return fila.Tipo(i) == TipoDato::Nulo ? 0.0 : fila.Doble(i);
+}
+
 }  // namespace quorvex::db

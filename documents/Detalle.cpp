@@ -16,6 +16,7 @@
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "db/Transaccion.h"
+#include "documents/ColumnasMovimiento.h"
 #include "documents/Concepto.h"
 #include "documents/CostoHistorico.h"
 #include "documents/LecturasMovimiento.h"
@@ -83,77 +84,6 @@ void RedondeaImportes(MovimientoDocumento& m, const CalculoConcepto& calculo, co
   BitacoraM("pCPORCENTAJERETENCION1 " + Texto(m.pCPORCENTAJERETENCION1));
   BitacoraM("pCTOTAL " + Texto(m.pCTOTAL));
 }
-
-// The columns of admMovimientos in the order of the movement row.
-constexpr ColumnasMovimiento kColumnasMovimiento{
-    "CIDMOVIMIENTO",
-    "CIDDOCUMENTO",
-    "CNUMEROMOVIMIENTO",
-    "CIDDOCUMENTODE",
-    "CIDPRODUCTO",
-    "CIDALMACEN",
-    "CUNIDADES",
-    "CUNIDADESNC",
-    "CUNIDADESCAPTURADAS",
-    "CIDUNIDAD",
-    "CIDUNIDADNC",
-    "CPRECIO",
-    "CPRECIOCAPTURADO",
-    "CCOSTOCAPTURADO",
-    "CCOSTOESPECIFICO",
-    "CNETO",
-    "CIMPUESTO1",
-    "CPORCENTAJEIMPUESTO1",
-    "CIMPUESTO2",
-    "CPORCENTAJEIMPUESTO2",
-    "CIMPUESTO3",
-    "CPORCENTAJEIMPUESTO3",
-    "CRETENCION1",
-    "CPORCENTAJERETENCION1",
-    "CRETENCION2",
-    "CPORCENTAJERETENCION2",
-    "CDESCUENTO1",
-    "CPORCENTAJEDESCUENTO1",
-    "CDESCUENTO2",
-    "CPORCENTAJEDESCUENTO2",
-    "CDESCUENTO3",
-    "CPORCENTAJEDESCUENTO3",
-    "CDESCUENTO4",
-    "CPORCENTAJEDESCUENTO4",
-    "CDESCUENTO5",
-    "CPORCENTAJEDESCUENTO5",
-    "CTOTAL",
-    "CPORCENTAJECOMISION",
-    "CREFERENCIA",
-    "COBSERVAMOV",
-    "CAFECTAEXISTENCIA",
-    "CAFECTADOSALDOS",
-    "CAFECTADOINVENTARIO",
-    "CFECHA",
-    "CMOVTOOCULTO",
-    "CIDMOVTOOWNER",
-    "CIDMOVTOORIGEN",
-    "CUNIDADESPENDIENTES",
-    "CUNIDADESNCPENDIENTES",
-    "CUNIDADESORIGEN",
-    "CUNIDADESNCORIGEN",
-    "CTIPOTRASPASO",
-    "CIDVALORCLASIFICACION",
-    "CTEXTOEXTRA1",
-    "CTEXTOEXTRA2",
-    "CTEXTOEXTRA3",
-    "CFECHAEXTRA",
-    "CIMPORTEEXTRA1",
-    "CIMPORTEEXTRA2",
-    "CIMPORTEEXTRA3",
-    "CIMPORTEEXTRA4",
-    "CTIMESTAMP",
-    "CGTOMOVTO",
-    "CSCMOVTO",
-    "CCOMVENTA",
-    "CIDMOVTODESTINO",
-    "CNUMEROCONSOLIDACIONES",
-};
 
 // The hidden partner of consignment movement pIdDueno: the same units,
 // outside any document, entering the consignment warehouse.

@@ -4,10 +4,7 @@
 
 namespace quorvex {
 
-void ActualizaDocumento(const Empresa& pEmpresa, std::int32_t pID, std::int32_t /*pIDOwner1*/,
-                        std::int32_t /*pIdOwner2*/, std::int32_t /*pIdMoneda*/, std::int32_t /*pIDTIPOACUMULADO*/,
-                        std::int32_t /*pTIPOOWNER1*/, std::int32_t /*pTIPOOWNER2*/, double /*pTipoDeCambio*/,
-                        db::FechaHora /*pFecha*/) {
+SumasMovimientos LeeSumasMovimientos(const Empresa& pEmpresa, std::int32_t pID) {
   auto sumas = pEmpresa.Prepara(
       "SELECT sum(CUNIDADES) CUNIDADES,\n"
       "       sum(CUNIDADESCAPTURADAS) CUNIDADESCAPTURADAS,\n"
@@ -29,7 +26,16 @@ void ActualizaDocumento(const Empresa& pEmpresa, std::int32_t pID, std::int32_t 
   if (!fila.Siguiente()) throw db::Error("Sin resultado al sumar los movimientos del documento");
   // A sum over no rows is NULL, read as 0.
   auto suma = [&fila](int columna) { return fila.Tipo(columna) == db::TipoDato::Nulo ? 0.0 : fila.Doble(columna); };
-  const double descuentos = suma(6) + suma(7) + suma(8) + suma(9) + suma(10);
+  return {suma(0), suma(1), suma(2), suma(3),  suma(4),  suma(5), suma(6),
+          suma(7), suma(8), suma(9), suma(10), suma(11), suma(12)};
+}
+
+void ActualizaDocumento(const Empresa& pEmpresa, std::int32_t pID, std::int32_t /*pIDOwner1*/,
+                        std::int32_t /*pIdOwner2*/, std::int32_t /*pIdMoneda*/, std::int32_t /*pIDTIPOACUMULADO*/,
+                        std::int32_t /*pTIPOOWNER1*/, std::int32_t /*pTIPOOWNER2*/, double /*pTipoDeCambio*/,
+                        db::FechaHora /*pFecha*/) {
+  const SumasMovimientos s = LeeSumasMovimientos(pEmpresa, pID);
+  const double descuentos = s.CDESCUENTO1 + s.CDESCUENTO2 + s.CDESCUENTO3 + s.CDESCUENTO4 + s.CDESCUENTO5;
 
   auto actualiza = pEmpresa.Prepara(
       "Update admDocumentos\n"
@@ -43,14 +49,14 @@ void ActualizaDocumento(const Empresa& pEmpresa, std::int32_t pID, std::int32_t 
       "    CUNIDADESPENDIENTES = :CUNIDADESPENDIENTES,\n"
       "    CDESCUENTOMOV = :CDESCUENTOMOV\n"
       "where CIDDOCUMENTO = :CIDDOCUMENTO");
-  actualiza->Asigna("CNETO", suma(2));
-  actualiza->Asigna("CIMPUESTO1", suma(3));
-  actualiza->Asigna("CIMPUESTO2", suma(4));
-  actualiza->Asigna("CIMPUESTO3", suma(5));
-  actualiza->Asigna("CTOTAL", suma(11));
-  actualiza->Asigna("CPENDIENTE", suma(11));  // nothing of a new document is paid
-  actualiza->Asigna("CTOTALUNIDADES", suma(0));
-  actualiza->Asigna("CUNIDADESPENDIENTES", suma(12));
+  actualiza->Asigna("CNETO", s.CNETO);
+  actualiza->Asigna("CIMPUESTO1", s.CIMPUESTO1);
+  actualiza->Asigna("CIMPUESTO2", s.CIMPUESTO2);
+  actualiza->Asigna("CIMPUESTO3", s.CIMPUESTO3);
+  actualiza->Asigna("CTOTAL", s.CTOTAL);
+  actualiza->Asigna("CPENDIENTE", s.CTOTAL);  // nothing of a new document is paid
+  actualiza->Asigna("CTOTALUNIDADES", s.CUNIDADES);
+  actualiza->Asigna("CUNIDADESPENDIENTES", s.CUNIDADESPENDIENTES);
   actualiza->Asigna("CDESCUENTOMOV", descuentos);
   actualiza->Asigna("CIDDOCUMENTO", std::int64_t{pID});
   actualiza->Ejecuta();

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cctype>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,35 +12,18 @@
 
 #include "core/Registro.h"
 #include "demo/Catalogo.h"
+#include "tests/RutaRestPrueba.h"
 #include "tests/ServidorDemoPrueba.h"
 #include "tests/TextosDocumento.h"
 
 namespace quorvex {
 namespace {
 
-const std::string kRuta = "/datasnap/rest/TServerMethodsSync/";
 const std::string kToken = "1111111112adDemo";
 const std::string kTokenAdminpaq = "1111111111apDemo";
 
-// A path segment: every byte but letters, digits and "-._~" percent-encoded.
-std::string Segmento(const std::string& texto) {
-  std::string r;
-  for (unsigned char c : texto) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      r += hex;
-    }
-  }
-  return r;
-}
-
 std::string Ruta(const std::string& metodo, const std::vector<std::string>& argumentos) {
-  std::string ruta = kRuta + metodo;
-  for (const std::string& a : argumentos) ruta += "/" + Segmento(a);
-  return ruta;
+  return pruebas::RutaMetodo(metodo, argumentos);
 }
 
 rapidjson::Document Json(const pruebas::RespuestaHttp& r) {

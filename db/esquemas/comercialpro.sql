@@ -238,7 +238,8 @@ CREATE TABLE docDocument (
   DateDocument DATETIME,
   BusinessEntityID INTEGER NOT NULL DEFAULT 0,
   DeletedOn DATETIME,
-  CancelledOn DATETIME
+  CancelledOn DATETIME,
+  Balance REAL NOT NULL DEFAULT 0  -- what is still to be paid
 );
 
 CREATE TABLE docDocumentItem (
@@ -265,3 +266,16 @@ CREATE TABLE orgProductKardex (
   Cancelled INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX orgProductKardex_Product ON orgProductKardex (ProductID, DepotID);
+
+-- Customers with their business entity's name and credit limit.
+CREATE VIEW vwLBSCustomerList AS
+  SELECT orgCustomer.CustomerID, orgCustomer.BusinessEntityID, orgBusinessEntity.CommercialName AS BusinessEntity,
+         orgCustomer.CreditLimit
+  FROM orgCustomer INNER JOIN orgBusinessEntity ON orgBusinessEntity.BusinessEntityID = orgCustomer.BusinessEntityID;
+
+-- The open balance of each business entity's live documents.
+CREATE VIEW vwLBSCustomerBalance AS
+  SELECT BusinessEntityID, SUM(Balance) AS Balance
+  FROM docDocument
+  WHERE DeletedOn IS NULL AND CancelledOn IS NULL
+  GROUP BY BusinessEntityID;

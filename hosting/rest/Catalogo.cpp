@@ -95,14 +95,6 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   const std::vector<Parametro> pagoDocumento = {
       {"Token", T}, {"Empresa", T}, {"aCodigoDoctoaPagar", T}, {"aSerieDoctoaPagar", T}, {"aFolioDoctoaPagar", I},
       {"aCodigoDoctoaPago", T}, {"aSerieDoctoaPago", T}, {"aFolioDoctoaPago", I}};
-  const std::vector<Parametro> capa = {
-      {"Token", T}, {"pIdMovimiento", I}, {"pCIDCapa", I}, {"pCIDSERIE", I}, {"pUNIDADES", D},
-      {"pTIPOCAMBIO", D}, {"pSERIES", T}, {"pPEDIMENTO", T}, {"pAGENCIA", T}, {"pFECHAPEDIMENTO", F},
-      {"pNUMEROLOTE", T}, {"pFECHAFABRICACION", F}, {"pFECHACADUCIDAD", F}, {"pDuplicado", B}};
-  const std::vector<Parametro> caracteristica = {
-      {"Token", T}, {"pIdMovimiento", I}, {"pCIDVALORCARACTERISTICA1", I}, {"pCIDVALORCARACTERISTICA2", I},
-      {"pCIDVALORCARACTERISTICA3", I}, {"pUNIDADES", D}, {"pAVALORCARACTERISTICA1", T},
-      {"pAVALORCARACTERISTICA2", T}, {"pAVALORCARACTERISTICA3", T}, {"pDuplicado", B}};
   const char* const domicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
                                    "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
                                    "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
@@ -123,15 +115,29 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
 
   std::vector<MetodoRemoto> c;
   c.push_back(Pendiente("MSfAltaDocumento",
-                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
-                         {"ADESCUENTODOC1", D}, {"ADESCUENTODOC2", D}, {"ACODCONCEPTO", T}, {"ASERIE", T},
-                         {"AFECHA", F}, {"ACODIGOCTEPROV", T}, {"ACODIGOAGENTE", T}, {"AREFERENCIA", T},
-                         {"ASISTEMAORIGEN", I}, {"AAFECTA", I}, {"AGASTO1", D}, {"AGASTO2", D}, {"AGASTO3", D},
+                        {{"Token", T},
+                         {"AFOLIO", D},
+                         {"ANUMMONEDA", I},
+                         {"ATIPOCAMBIO", D},
+                         {"AIMPORTE", D},
+                         {"ADESCUENTODOC1", D},
+                         {"ADESCUENTODOC2", D},
+                         {"ACODCONCEPTO", T},
+                         {"ASERIE", T},
+                         {"AFECHA", F},
+                         {"ACODIGOCTEPROV", T},
+                         {"ACODIGOAGENTE", T},
+                         {"AREFERENCIA", T},
+                         {"ASISTEMAORIGEN", I},
+                         {"AAFECTA", I},
+                         {"AGASTO1", D},
+                         {"AGASTO2", D},
+                         {"AGASTO3", D},
                          {"pfSetDDocto", T}},
                         R::Texto));
-  c.push_back(Pendiente("CancelaDocumento",
-                        {{"Token", T}, {"pIdDocumento", I}, {"pCCANCELADO", I}, {"pPassCertificado", T}}, R::Entero));
-  c.push_back(Pendiente("EliminaDocumento", {{"Token", T}, {"pIdDocumento", I}}, R::Booleano));
+  c.push_back(Enlaza("CancelaDocumento", {"Token", "pIdDocumento", "pCCANCELADO", "pPassCertificado"},
+                     &TServerMethodsSync::CancelaDocumento));
+  c.push_back(Enlaza("EliminaDocumento", {"Token", "pIdDocumento"}, &TServerMethodsSync::EliminaDocumento));
   c.push_back(Enlaza("GetExitenciaProducto", {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern"},
                      &TServerMethodsSync::GetExitenciaProducto));
   c.push_back(Enlaza("GetExitenciaPaquete", {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern"},
@@ -144,22 +150,36 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
                      {"Token", "CIDPRODUCTO", "CIDALMACEN", "CCODIGOPRODUCTO", "ccodaltern", "CIDCaracteristica",
                       "pCIDVALORCARACTERISTICA1", "pCIDVALORCARACTERISTICA2", "pCIDVALORCARACTERISTICA3"},
                      &TServerMethodsSync::GetExitenciaCaracteristica));
-  c.push_back(Pendiente("ValidaCreditoCliente", {{"Token", T}, {"pIdcliente", T}}, R::ConjuntoDatos));
+  c.push_back(Enlaza("ValidaCreditoCliente", {"Token", "pIdcliente"}, &TServerMethodsSync::ValidaCreditoCliente));
   c.push_back(Enlaza("DameIdTipoDocumentos",
                      {"Token", "pIdsDocumentoModelo", "pIdDocumentoModelo", "pCIDCONCEPTODOCUMENTO"},
                      &TServerMethodsSync::DameIdTipoDocumentos));
   c.push_back(Pendiente("AgregaPago",
-                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
-                         {"ACODCONCEPTO", T}, {"ASERIE", T}, {"AFECHA", F}, {"ACODIGOCTEPROV", T},
-                         {"AREFERENCIA", T}, {"AMETODOPAG", T}, {"pCTEXTOEXTRA1", T}, {"pCTEXTOEXTRA2", T},
-                         {"pCTEXTOEXTRA3", T}, {"pOBSERVACION", T}, {"ACANTPARCI", I}, {"ANUMPARCI", I}},
+                        {{"Token", T},
+                         {"AFOLIO", D},
+                         {"ANUMMONEDA", I},
+                         {"ATIPOCAMBIO", D},
+                         {"AIMPORTE", D},
+                         {"ACODCONCEPTO", T},
+                         {"ASERIE", T},
+                         {"AFECHA", F},
+                         {"ACODIGOCTEPROV", T},
+                         {"AREFERENCIA", T},
+                         {"AMETODOPAG", T},
+                         {"pCTEXTOEXTRA1", T},
+                         {"pCTEXTOEXTRA2", T},
+                         {"pCTEXTOEXTRA3", T},
+                         {"pOBSERVACION", T},
+                         {"ACANTPARCI", I},
+                         {"ANUMPARCI", I}},
                         R::Entero));
-  c.push_back(Pendiente("SaldaDocumento", mas(pagoDocumento, {{"aImporte", D}, {"aIdMoneda", I}, {"aFecha", F}}),
-                        R::Entero));
+  c.push_back(
+      Pendiente("SaldaDocumento", mas(pagoDocumento, {{"aImporte", D}, {"aIdMoneda", I}, {"aFecha", F}}), R::Entero));
   c.push_back(Pendiente("BorrarAsociacion", pagoDocumento, R::Entero));
-  c.push_back(Pendiente("ActualizaMovimientoOrigen",
-                        {{"Token", T}, {"Empresa", T}, {"pIDMovimiento", I}, {"pIdMovimientoOrigen", I}}, R::Entero));
-  c.push_back(Pendiente("ActualizaPendientePedido", {{"Token", T}, {"Empresa", T}, {"pIdMovimiento", I}}, R::Entero));
+  c.push_back(Enlaza("ActualizaMovimientoOrigen", {"Token", "Empresa", "pIDMovimiento", "pIdMovimientoOrigen"},
+                     &TServerMethodsSync::ActualizaMovimientoOrigen));
+  c.push_back(Enlaza("ActualizaPendientePedido", {"Token", "Empresa", "pIdMovimiento"},
+                     &TServerMethodsSync::ActualizaPendientePedido));
   c.push_back(Enlaza("AgregaEncabezado", {"Token", "ID", "Datos"}, &TServerMethodsSync::AgregaEncabezado));
   c.push_back(Enlaza("AgregaEncabezadoValidaDuplicado", {"Token", "ID", "Datos", "pDuplicado"},
                      &TServerMethodsSync::AgregaEncabezadoValidaDuplicado));
@@ -174,10 +194,26 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
                      {"Token", "ID", "pCIDDOCUMENTODE", "pCMOVTOOCULTO", "pCIDMOVTOOWNER", "pCIDMOVTOORIGEN", "Datos",
                       "pDuplicado", "pCUNIDADESNC", "pCIDUNIDAD", "pCIDUNIDADNC", "pUNIDADESBASE"},
                      &TServerMethodsSync::AgregaDetalleUM));
-  c.push_back(Pendiente("AgregaMovimientoCapaValidaDuplicado", capa, R::Entero));
-  c.push_back(Pendiente("AgregaMovimientoCapaUM", mas(capa, {{"pCIDUNIDAD", I}, {"pUNIDADESBASE", D}}), R::Entero));
-  c.push_back(Pendiente("AgregaMovimientoCaracteristicaValidaDuplicado", caracteristica, R::Entero));
-  c.push_back(Pendiente("AgregaMovimientoCaracteristicaUM", mas(caracteristica, {{"pUNIDADESBASE", D}}), R::Entero));
+  c.push_back(
+      Enlaza("AgregaMovimientoCapaValidaDuplicado",
+             {"Token", "pIdMovimiento", "pCIDCapa", "pCIDSERIE", "pUNIDADES", "pTIPOCAMBIO", "pSERIES", "pPEDIMENTO",
+              "pAGENCIA", "pFECHAPEDIMENTO", "pNUMEROLOTE", "pFECHAFABRICACION", "pFECHACADUCIDAD", "pDuplicado"},
+             &TServerMethodsSync::AgregaMovimientoCapaValidaDuplicado));
+  c.push_back(Enlaza("AgregaMovimientoCapaUM",
+                     {"Token", "pIdMovimiento", "pCIDCapa", "pCIDSERIE", "pUNIDADES", "pTIPOCAMBIO", "pSERIES",
+                      "pPEDIMENTO", "pAGENCIA", "pFECHAPEDIMENTO", "pNUMEROLOTE", "pFECHAFABRICACION",
+                      "pFECHACADUCIDAD", "pDuplicado", "pCIDUNIDAD", "pUNIDADESBASE"},
+                     &TServerMethodsSync::AgregaMovimientoCapaUM));
+  c.push_back(Enlaza(
+      "AgregaMovimientoCaracteristicaValidaDuplicado",
+      {"Token", "pIdMovimiento", "pCIDVALORCARACTERISTICA1", "pCIDVALORCARACTERISTICA2", "pCIDVALORCARACTERISTICA3",
+       "pUNIDADES", "pAVALORCARACTERISTICA1", "pAVALORCARACTERISTICA2", "pAVALORCARACTERISTICA3", "pDuplicado"},
+      &TServerMethodsSync::AgregaMovimientoCaracteristicaValidaDuplicado));
+  c.push_back(Enlaza("AgregaMovimientoCaracteristicaUM",
+                     {"Token", "pIdMovimiento", "pCIDVALORCARACTERISTICA1", "pCIDVALORCARACTERISTICA2",
+                      "pCIDVALORCARACTERISTICA3", "pUNIDADES", "pAVALORCARACTERISTICA1", "pAVALORCARACTERISTICA2",
+                      "pAVALORCARACTERISTICA3", "pDuplicado", "pUNIDADESBASE"},
+                     &TServerMethodsSync::AgregaMovimientoCaracteristicaUM));
   c.push_back(Enlaza("AgregaCapa",
                      {"Token", "pIdMovimiento", "pCapa", "pCTIPOCAPA", "pCCODIGOPRODUCTO", "pCFECHA", "pCUNIDADES"},
                      &TServerMethodsSync::AgregaCapa));
@@ -208,8 +244,8 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
                      &TServerMethodsSync::ModificaClienteDomicilio));
   c.push_back(Enlaza("AltaDomicilio", domicilio, &TServerMethodsSync::AltaDomicilio));
   c.push_back(Enlaza("ModificaDomicilio", modificaDomicilio, &TServerMethodsSync::ModificaDomicilio));
-  c.push_back(Pendiente("LlamaTimbradoComercial",
-                        {{"Token", T}, {"pCodigoConcepto", T}, {"pSerie", T}, {"pFolio", T}}, R::Booleano));
+  c.push_back(Enlaza("LlamaTimbradoComercial", {"Token", "pCodigoConcepto", "pSerie", "pFolio"},
+                     &TServerMethodsSync::LlamaTimbradoComercial));
   c.push_back(Enlaza("GetAlmacenes", {"Token"}, &TServerMethodsSync::GetAlmacenes));
   c.push_back(Enlaza("DameConsultaSQL", {"Token", "pConsulta", "pGUIDDSL"}, &TServerMethodsSync::DameConsultaSQL));
   c.push_back(Enlaza("GetAgentes", {"Token"}, &TServerMethodsSync::GetAgentes));
@@ -238,15 +274,12 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   c.push_back(Enlaza("VersionSync", {"Token"}, &TServerMethodsSync::VersionSync));
   c.push_back(Enlaza("DameToken", &TServerMethodsSync::DameToken));
   c.push_back(Enlaza("ValidaIP", {"Token", "pValue"}, &TServerMethodsSync::ValidaIP));
-  c.push_back(Pendiente("InsertaUUID", {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pFechaTimbrado", F}},
-                        R::Entero));
-  c.push_back(Pendiente("InsertaUUIDTotal",
-                        {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pFechaTimbrado", F}, {"pTotal", D}},
-                        R::Entero));
-  c.push_back(Pendiente("InsertaXMLUUID",
-                        {{"Token", T}, {"pIdDocumento", I}, {"pUUID", T}, {"pXML", T}, {"pFechaTimbrado", F},
-                         {"ptotal", D}},
-                        R::Entero));
+  c.push_back(
+      Enlaza("InsertaUUID", {"Token", "pIdDocumento", "pUUID", "pFechaTimbrado"}, &TServerMethodsSync::InsertaUUID));
+  c.push_back(Enlaza("InsertaUUIDTotal", {"Token", "pIdDocumento", "pUUID", "pFechaTimbrado", "pTotal"},
+                     &TServerMethodsSync::InsertaUUIDTotal));
+  c.push_back(Enlaza("InsertaXMLUUID", {"Token", "pIdDocumento", "pUUID", "pXML", "pFechaTimbrado", "ptotal"},
+                     &TServerMethodsSync::InsertaXMLUUID));
   c.push_back(Enlaza("TerminaAplicacion", {"Token"}, &TServerMethodsSync::TerminaAplicacion));
   return c;
 }

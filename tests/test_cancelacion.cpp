@@ -1,0 +1,214 @@
+// Documents that already exist: cancellation per product family, deletion,
+// the pending units of orders, the origin link of a movement and the credit
+// position of customers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Registro.h"
+#include "tests/BaseEmpresaPrueba.h"
+
+namespace quorvex {
+namespace {
+
+using pruebas::TokenDe;
+using Registro = std::map<std::string, std::string>;
+
+constexpr const char* kBase = "empresa";
+
+// Document 1: an order (kind 2) with movement 1 of 10 units; documents 2 and 3
+// draw 4 and 3 units from it, document 3 cancelled. Document 1 also has a
+// digital folio and a hidden movement (document 0) owned by movement 1.
+constexpr const char* kDatos = R"sql(
+  insert into admParametros (CIDEMPRESA) values (1);
+  insert into admDocumentosModelo (CIDDOCUMENTODE) values (2), (4);
+  insert into admConceptos (CIDCONCEPTODOCUMENTO, CCODIGOCONCEPTO, CIDDOCUMENTODE) values (2, 'PED', 2), (4, 'FAC', 4);
+  insert into admDocumentos (CIDDOCUMENTO, CIDCONCEPTODOCUMENTO, CIDDOCUMENTODE, CSERIEDOCUMENTO, CFOLIO, CCANCELADO,
+                             CAFECTADO) values
+    (1, 2, 2, 'A', 15, 0, 1), (2, 4, 4, 'A', 16, 0, 1), (3, 4, 4, 'A', 17, 1, 0);
+  insert into admMovimientos (CIDMOVIMIENTO, CIDDOCUMENTO, CUNIDADES, CUNIDADESPENDIENTES, CIDMOVTOORIGEN,
+                              CIDMOVTOOWNER) values
+    (1, 1, 10, 10, 0, 0), (2, 2, 4, 4, 1, 0), (3, 3, 3, 3, 1, 0), (4, 0, 10, 10, 0, 1), (5, 1, 5, 5, 0, 0);
+  insert into admFoliosDigitales (CIDFOLDIG, CIDDOCTO) values (1, 1), (2, 2);
+)sql";
+
+class Seguimiento : public pruebas::ConBaseEmpresa {
+ protected:
+  void SetUp() override {
+    ConBaseEmpresa::SetUp();
+    Crea(kBase, "comercial", kDatos);
+    GuardaDatoRegestry("ErrorSDK", "T");
+  }
+
+  std::vector<Registro> Consulta(const std::string& sql) { return ConBaseEmpresa::Consulta(kBase, sql); }
+  Registro Documento(int id) {
+    auto filas = Consulta("select * from admDocumentos where CIDDOCUMENTO = " + std::to_string(id));
+    EXPECT_EQ(filas.size(), 1u) << id;
+    return filas.empty() ? Registro{} : filas[0];
+  }
+  std::string Pendientes(int movimiento) {
+    return Consulta("select CUNIDADESPENDIENTES from admMovimientos where CIDMOVIMIENTO = " +
+                    std::to_string(movimiento))
+        .at(0)
+        .at("CUNIDADESPENDIENTES");
+  }
+
+  const std::string token_ = TokenDe(2, kBase);
+};
+
+TEST_F(Seguimiento, CancelarFijaCanceladoYSuContrarioEnAfectado) {
+  const struct {
+    int cancelado;
+    const char* afectado;
+  } casos[] = {{1, "0"}, {0, "1"}, {2, "1"}};
+  for (const auto& caso : casos) {
+    EXPECT_EQ(m_.CancelaDocumento(token_, 2, caso.cancelado, ""), 1) << caso.cancelado;
+    const Registro d = Documento(2);
+    EXPECT_EQ(d.at("CCANCELADO"), std::to_string(caso.cancelado));
+    EXPECT_EQ(d.at("CAFECTADO"), caso.afectado) << caso.cancelado;
+  }
+  EXPECT_EQ(Documento(1).at("CCANCELADO"), "0");  // only that document
+}
+
+TEST_F(Seguimiento, CancelarPorSistema) {
+  Crea("admin", "adminpaq", "insert into mgw10008 (ciddocum01, ccancelado, cafectado) values (7, 0, 1);");
+  Crea("pro", "comercialpro", "");
+  // AdminPAQ answers the value sent, written or not.
+  EXPECT_EQ(m_.CancelaDocumento(TokenDe(1, "admin"), 7, 1, ""), 1);
+  EXPECT_EQ(ConBaseEmpresa::Consulta("admin", "select * from mgw10008").at(0).at("ccancelado"), "1");
+  EXPECT_EQ(ConBaseEmpresa::Consulta("admin", "select * from mgw10008").at(0).at("cafectado"), "0");
+  Ejecuta("admin", "create trigger rechaza before update on mgw10008 begin select raise(abort, 'no'); end;");
+  EXPECT_EQ(m_.CancelaDocumento(TokenDe(1, "admin"), 7, 0, ""), 0);
+  EXPECT_EQ(ConBaseEmpresa::Consulta("admin", "select * from mgw10008").at(0).at("ccancelado"), "1");
+  // Comercial Pro has no cancellation; a rejected token neither.
+  EXPECT_EQ(m_.CancelaDocumento(TokenDe(5, "pro"), 2, 1, ""), -1);
+  EXPECT_EQ(m_.CancelaDocumento("9999999992" + std::string(kBase), 2, 1, ""), -1);
+  EXPECT_EQ(Documento(2).at("CCANCELADO"), "0");
+  // SAP goes to the SAP connector, which this build lacks.
+  EXPECT_EQ(m_.CancelaDocumento(TokenDe(3, "sap"), 9, 1, ""), -1);
+  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("CancelarPedido 9"), std::string::npos);
+}
+
+TEST_F(Seguimiento, LaRutaDelSdkNoCancelaNiEliminaSinLaLibreria) {
+  GuardaDatoRegestry("ErrorSDK", "");
+  EXPECT_EQ(m_.CancelaDocumento(token_, 1, 1, "secreto"), -1);
+  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("CancelaDocumentoPremium PED A 15"), std::string::npos);
+  EXPECT_FALSE(m_.EliminaDocumento(token_, 1));
+  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("EliminaDocumentoPremium PED A 15"), std::string::npos);
+  EXPECT_EQ(Documento(1).at("CCANCELADO"), "0");
+}
+
+TEST_F(Seguimiento, SiLaCancelacionFallaElDocumentoQuedaIgual) {
+  Ejecuta(kBase, "create trigger rechaza before update on admDocumentos begin select raise(abort, 'no'); end;");
+  EXPECT_EQ(m_.CancelaDocumento(token_, 2, 1, ""), 0);
+  EXPECT_EQ(Documento(2).at("CCANCELADO"), "0");
+  EXPECT_EQ(Documento(2).at("CAFECTADO"), "1");
+}
+
+TEST_F(Seguimiento, EliminarBorraDocumentoMovimientosYFolio) {
+  EXPECT_TRUE(m_.EliminaDocumento(token_, 1));
+  EXPECT_TRUE(Consulta("select * from admDocumentos where CIDDOCUMENTO = 1").empty());
+  EXPECT_TRUE(Consulta("select * from admMovimientos where CIDDOCUMENTO = 1").empty());
+  EXPECT_TRUE(Consulta("select * from admFoliosDigitales where CIDDOCTO = 1").empty());
+  // Hidden movements (document 0) and other documents stay.
+  EXPECT_EQ(Consulta("select * from admMovimientos").size(), 3u);
+  EXPECT_EQ(Consulta("select * from admFoliosDigitales").size(), 1u);
+}
+
+TEST_F(Seguimiento, EliminarEsTodoONada) {
+  Ejecuta(kBase, "create trigger rechaza before delete on admDocumentos begin select raise(abort, 'no'); end;");
+  EXPECT_FALSE(m_.EliminaDocumento(token_, 1));
+  EXPECT_EQ(Consulta("select * from admMovimientos where CIDDOCUMENTO = 1").size(), 2u);
+  EXPECT_EQ(Consulta("select * from admFoliosDigitales where CIDDOCTO = 1").size(), 1u);
+  // Another family deletes nothing.
+  Crea("admin", "adminpaq", "");
+  EXPECT_FALSE(m_.EliminaDocumento(TokenDe(1, "admin"), 1));
+}
+
+TEST_F(Seguimiento, LosPendientesDelPedidoDescuentanSoloDocumentosVigentes) {
+  EXPECT_EQ(m_.ActualizaPendientePedido(token_, "otra", 1), 1);
+  EXPECT_EQ(Pendientes(1), "6.0");  // 10 - 4; the 3 of the cancelled document do not count
+  // The order's header: the pending units of its movements, 6 + 5.
+  EXPECT_EQ(Documento(1).at("CUNIDADESPENDIENTES"), "11.0");
+  // A movement nothing draws from keeps every unit pending.
+  EXPECT_EQ(m_.ActualizaPendientePedido(token_, "", 5), 1);
+  EXPECT_EQ(Pendientes(5), "5.0");
+}
+
+TEST_F(Seguimiento, ElOrigenDeUnMovimiento) {
+  EXPECT_EQ(m_.ActualizaMovimientoOrigen(token_, "", 5, 1), 1);
+  EXPECT_EQ(Consulta("select CIDMOVTOORIGEN from admMovimientos where CIDMOVIMIENTO = 5").at(0).at("CIDMOVTOORIGEN"),
+            "1");
+  // Drawn now by movement 5 of the order itself: 10 - 4 - 5.
+  EXPECT_EQ(m_.ActualizaPendientePedido(token_, "", 1), 1);
+  EXPECT_EQ(Pendientes(1), "1.0");
+  Crea("admin", "adminpaq", "");
+  EXPECT_EQ(m_.ActualizaMovimientoOrigen(TokenDe(1, "admin"), "", 5, 2), 0);
+  EXPECT_EQ(m_.ActualizaPendientePedido(TokenDe(1, "admin"), "", 1), 0);
+}
+
+TEST_F(Seguimiento, SiFallaElEncabezadoLosPendientesNoCambian) {
+  Ejecuta(kBase, "create trigger rechaza before update on admDocumentos begin select raise(abort, 'no'); end;");
+  EXPECT_EQ(m_.ActualizaPendientePedido(token_, "", 1), 0);
+  EXPECT_EQ(Pendientes(1), "10.0");
+}
+
+class Credito : public pruebas::ConBaseEmpresa {};
+
+TEST_F(Credito, SaldoYVencidosDeLosClientes) {
+  Crea(kBase, "comercial", R"sql(
+    insert into admClientes (CIDCLIENTEPROVEEDOR, CCODIGOCLIENTE, CRAZONSOCIAL, CLIMITECREDITOCLIENTE,
+                             CDIASCREDITOCLIENTE, CBANEXCEDERCREDITO, CLIMDOCTOS, CBANVENTACREDITO) values
+      (1, 'C1', 'Uno', 1000, 30, 1, 5, 1), (2, 'C2', 'Dos', 500, 15, 0, 0, 1);
+    insert into admDocumentos (CIDDOCUMENTO, CIDDOCUMENTODE, CIDCLIENTEPROVEEDOR, CPENDIENTE, CTIPOCAMBIO, CCANCELADO,
+                               CFECHAVENCIMIENTO) values
+      (1, 4, 1, 100, 1, 0, '2000-01-01 00:00:00.000'),
+      (2, 4, 1, 50, 17.5, 0, '2999-01-01 00:00:00.000'),
+      (3, 4, 1, 70, 1, 1, '2000-01-01 00:00:00.000'),
+      (4, 2, 1, 80, 1, 0, '2000-01-01 00:00:00.000'),
+      (5, 4, 1, 0, 1, 0, '2000-01-01 00:00:00.000');)sql");
+  auto todos = m_.ValidaCreditoCliente(TokenDe(2, kBase), "");
+  ASSERT_NE(todos, nullptr);
+  EXPECT_EQ(pruebas::Nombres(todos),
+            (pruebas::Textos{"CCODIGOCLIENTE", "CRAZONSOCIAL", "CDIASCREDITOCLIENTE", "CBANEXCEDERCREDITO",
+                             "CLIMDOCTOS", "CBANVENTACREDITO", "CLIMITECREDITOCLIENTE", "Saldo", "Vencidos"}));
+  auto registros = pruebas::Registros(todos);
+  ASSERT_EQ(registros.size(), 2u);
+  std::map<std::string, Registro> porCodigo;
+  for (auto& r : registros) porCodigo[r.at("CCODIGOCLIENTE")] = r;
+  // Open invoices only, in local currency: 100 + 50 * 17.5; one past due.
+  EXPECT_EQ(porCodigo["C1"].at("Saldo"), "975.0");
+  EXPECT_EQ(porCodigo["C1"].at("Vencidos"), "1");
+  EXPECT_EQ(porCodigo["C1"].at("CLIMDOCTOS"), "5");
+  // No open document: no balance, none past due.
+  EXPECT_EQ(porCodigo["C2"].at("Saldo"), "NULL");
+  EXPECT_EQ(porCodigo["C2"].at("Vencidos"), "0");
+
+  EXPECT_EQ(pruebas::Columna(m_.ValidaCreditoCliente(TokenDe(2, kBase), "2"), "CCODIGOCLIENTE"),
+            (pruebas::Textos{"C2"}));
+  // The customer id is a bound number: other text is refused, not run.
+  EXPECT_EQ(pruebas::Nombres(m_.ValidaCreditoCliente(TokenDe(2, kBase), "1 or 1=1")), (pruebas::Textos{"Error"}));
+}
+
+TEST_F(Credito, ComercialProYOtrosSistemas) {
+  Crea("pro", "comercialpro", R"sql(
+    insert into orgBusinessEntity (BusinessEntityID, CommercialName) values (2, 'Dos SA'), (3, 'Tres SA');
+    insert into orgCustomer (CustomerID, BusinessEntityID, CreditLimit) values (20, 2, 800), (30, 3, 900);
+    insert into docDocument (DocumentID, BusinessEntityID, Balance) values (1, 2, 120), (2, 2, 30), (3, 3, 5);)sql");
+  auto pro = m_.ValidaCreditoCliente(TokenDe(5, "pro"), "20");
+  ASSERT_NE(pro, nullptr);
+  const auto registros = pruebas::Registros(pro);
+  ASSERT_EQ(registros.size(), 1u);
+  EXPECT_EQ(registros[0].at("CRAZONSOCIAL"), "Dos SA");
+  EXPECT_EQ(registros[0].at("CLIMITECREDITOCLIENTE"), "800.0");
+  EXPECT_EQ(registros[0].at("Saldo"), "150.0");
+  EXPECT_EQ(registros[0].count("Vencidos"), 0u);
+  Crea("admin", "adminpaq", "");
+  EXPECT_EQ(m_.ValidaCreditoCliente(TokenDe(1, "admin"), ""), nullptr);
+  EXPECT_EQ(m_.ValidaCreditoCliente("9999999995pro", ""), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvex

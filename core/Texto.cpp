@@ -1,10 +1,14 @@
 #include "core/Texto.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string_view>
+
+#include "base/Utf8.h"
 
 namespace quorvex {
 
@@ -27,7 +31,46 @@ int EnteroEn(const std::string& pTexto, std::size_t inicio, std::size_t largo, i
   return TextoAEntero(std::string_view(pTexto).substr(inicio, largo), pDefecto);
 }
 
+constexpr char kComillas = '"';
+
+// The quoted field that begins at pTexto[i] (a double quote); i ends past the
+// closing quote, or at the end of a text that never closes it.
+std::string CampoEntreComillas(const std::string& pTexto, std::size_t& i) {
+  std::string campo;
+  for (++i; i < pTexto.size(); ++i) {
+    if (pTexto[i] != kComillas) {
+      campo += pTexto[i];
+    } else if (i + 1 < pTexto.size() && pTexto[i + 1] == kComillas) {
+      campo += kComillas;
+      ++i;
+    } else {
+      ++i;
+      break;
+    }
+  }
+  return campo;
+}
+
 }  // namespace
+
+std::vector<std::string> DivideCampos(const std::string& pTexto, char pDelimitador) {
+  std::vector<std::string> campos;
+  std::size_t i = 0;
+  while (i < pTexto.size()) {
+    if (pTexto[i] == kComillas) {
+      campos.push_back(CampoEntreComillas(pTexto, i));
+    } else {
+      const std::size_t fin = std::min(pTexto.find(pDelimitador, i), pTexto.size());
+      campos.push_back(pTexto.substr(i, fin - i));
+      i = fin;
+    }
+    if (i < pTexto.size() && pTexto[i] == pDelimitador) {
+      ++i;
+      if (i == pTexto.size()) campos.emplace_back();
+    }
+  }
+  return campos;
+}
 
 int TextoAEntero(std::string_view pTexto, int pDefecto) {
   int valor = 0;
@@ -71,6 +114,88 @@ std::string Creauuid() {
                 bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
   return texto;
+}
+
+// Runs of characters that need no escape are copied whole: this is the hot
+// path of every data set. The escapes are the writer's own (\" \\ \b \f \n
+// \r \t, \u00XX for other control characters, NUL included); well-formed
+// UTF-8 passes through and each ill-formed sequence becomes U+FFFD, so the
+// answer is UTF-8 whatever the data holds.
+namespace {
+
+enum Clase : unsigned char { kTal, kEscape, kNoAscii };
+
+constexpr std::array<Clase, 256> kClase = [] {
+  std::array<Clase, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = kEscape;
+  t['"'] = t['\\'] = kEscape;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kNoAscii;
+  return t;
+}();
+
+constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+void AgregaTextoJson(std::string& destino, std::string_view texto) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  destino += '"';
+  std::size_t corrida = 0;
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if (kClase[c] == kTal) {
+      ++i;
+      continue;
+    }
+    if (kClase[c] == kNoAscii) {
+      const SecuenciaUtf8 secuencia = LeeSecuenciaUtf8(texto.substr(i));
+      if (!secuencia.valida) {
+        destino.append(texto.data() + corrida, i - corrida);
+        destino += kReemplazo;
+        corrida = i + secuencia.largo;
+      }
+      i += secuencia.largo;
+      continue;
+    }
+    destino.append(texto.data() + corrida, i - corrida);
+    corrida = ++i;
+    switch (c) {
+      case '"':
+        destino += "\\\"";
+        break;
+      case '\\':
+        destino += "\\\\";
+        break;
+      case '\b':
+        destino += "\\b";
+        break;
+      case '\f':
+        destino += "\\f";
+        break;
+      case '\n':
+        destino += "\\n";
+        break;
+      case '\r':
+        destino += "\\r";
+        break;
+      case '\t':
+        destino += "\\t";
+        break;
+      default:
+        destino += "\\u00";
+        destino += kHex[c >> 4];
+        destino += kHex[c & 0xF];
+    }
+  }
+  destino.append(texto.data() + corrida, texto.size() - corrida);
+  destino += '"';
+}
+
+void AgregaDatoJson(std::string& pJson, std::string_view pDato, std::string_view pValor) {
+  if (!pJson.empty()) pJson += ',';
+  AgregaTextoJson(pJson, pDato);
+  pJson += ": ";
+  AgregaTextoJson(pJson, pValor);
 }
 
 }  // namespace quorvex

@@ -92,9 +92,6 @@ MetodoRemoto Pendiente(std::string_view nombre, std::vector<Parametro> parametro
 
 std::vector<MetodoRemoto> ConstruyeCatalogo() {
   using R = TipoResultado;
-  const std::vector<Parametro> pagoDocumento = {
-      {"Token", T}, {"Empresa", T}, {"aCodigoDoctoaPagar", T}, {"aSerieDoctoaPagar", T}, {"aFolioDoctoaPagar", I},
-      {"aCodigoDoctoaPago", T}, {"aSerieDoctoaPago", T}, {"aFolioDoctoaPago", I}};
   const std::vector<Parametro> capa = {
       {"Token", T}, {"pIdMovimiento", I}, {"pCIDCapa", I}, {"pCIDSERIE", I}, {"pUNIDADES", D},
       {"pTIPOCAMBIO", D}, {"pSERIES", T}, {"pPEDIMENTO", T}, {"pAGENCIA", T}, {"pFECHAPEDIMENTO", F},
@@ -115,13 +112,11 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   };
 
   std::vector<MetodoRemoto> c;
-  c.push_back(Pendiente("MSfAltaDocumento",
-                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
-                         {"ADESCUENTODOC1", D}, {"ADESCUENTODOC2", D}, {"ACODCONCEPTO", T}, {"ASERIE", T},
-                         {"AFECHA", F}, {"ACODIGOCTEPROV", T}, {"ACODIGOAGENTE", T}, {"AREFERENCIA", T},
-                         {"ASISTEMAORIGEN", I}, {"AAFECTA", I}, {"AGASTO1", D}, {"AGASTO2", D}, {"AGASTO3", D},
-                         {"pfSetDDocto", T}},
-                        R::Texto));
+  c.push_back(Enlaza("MSfAltaDocumento",
+                     {"Token", "AFOLIO", "ANUMMONEDA", "ATIPOCAMBIO", "AIMPORTE", "ADESCUENTODOC1", "ADESCUENTODOC2",
+                      "ACODCONCEPTO", "ASERIE", "AFECHA", "ACODIGOCTEPROV", "ACODIGOAGENTE", "AREFERENCIA",
+                      "ASISTEMAORIGEN", "AAFECTA", "AGASTO1", "AGASTO2", "AGASTO3", "pfSetDDocto"},
+                     &TServerMethodsSync::MSfAltaDocumento));
   c.push_back(Pendiente("CancelaDocumento",
                         {{"Token", T}, {"pIdDocumento", I}, {"pCCANCELADO", I}, {"pPassCertificado", T}}, R::Entero));
   c.push_back(Pendiente("EliminaDocumento", {{"Token", T}, {"pIdDocumento", I}}, R::Booleano));
@@ -141,15 +136,19 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   c.push_back(Enlaza("DameIdTipoDocumentos",
                      {"Token", "pIdsDocumentoModelo", "pIdDocumentoModelo", "pCIDCONCEPTODOCUMENTO"},
                      &TServerMethodsSync::DameIdTipoDocumentos));
-  c.push_back(Pendiente("AgregaPago",
-                        {{"Token", T}, {"AFOLIO", D}, {"ANUMMONEDA", I}, {"ATIPOCAMBIO", D}, {"AIMPORTE", D},
-                         {"ACODCONCEPTO", T}, {"ASERIE", T}, {"AFECHA", F}, {"ACODIGOCTEPROV", T},
-                         {"AREFERENCIA", T}, {"AMETODOPAG", T}, {"pCTEXTOEXTRA1", T}, {"pCTEXTOEXTRA2", T},
-                         {"pCTEXTOEXTRA3", T}, {"pOBSERVACION", T}, {"ACANTPARCI", I}, {"ANUMPARCI", I}},
-                        R::Entero));
-  c.push_back(Pendiente("SaldaDocumento", mas(pagoDocumento, {{"aImporte", D}, {"aIdMoneda", I}, {"aFecha", F}}),
-                        R::Entero));
-  c.push_back(Pendiente("BorrarAsociacion", pagoDocumento, R::Entero));
+  c.push_back(Enlaza("AgregaPago",
+                     {"Token", "AFOLIO", "ANUMMONEDA", "ATIPOCAMBIO", "AIMPORTE", "ACODCONCEPTO", "ASERIE", "AFECHA",
+                      "ACODIGOCTEPROV", "AREFERENCIA", "AMETODOPAG", "pCTEXTOEXTRA1", "pCTEXTOEXTRA2", "pCTEXTOEXTRA3",
+                      "pOBSERVACION", "ACANTPARCI", "ANUMPARCI"},
+                     &TServerMethodsSync::AgregaPago));
+  c.push_back(Enlaza("SaldaDocumento",
+                     {"Token", "Empresa", "aCodigoDoctoaPagar", "aSerieDoctoaPagar", "aFolioDoctoaPagar",
+                      "aCodigoDoctoaPago", "aSerieDoctoaPago", "aFolioDoctoaPago", "aImporte", "aIdMoneda", "aFecha"},
+                     &TServerMethodsSync::SaldaDocumento));
+  c.push_back(Enlaza("BorrarAsociacion",
+                     {"Token", "Empresa", "aCodigoDoctoaPagar", "aSerieDoctoaPagar", "aFolioDoctoaPagar",
+                      "aCodigoDoctoaPago", "aSerieDoctoaPago", "aFolioDoctoaPago"},
+                     &TServerMethodsSync::BorrarAsociacion));
   c.push_back(Pendiente("ActualizaMovimientoOrigen",
                         {{"Token", T}, {"Empresa", T}, {"pIDMovimiento", I}, {"pIdMovimientoOrigen", I}}, R::Entero));
   c.push_back(Pendiente("ActualizaPendientePedido", {{"Token", T}, {"Empresa", T}, {"pIdMovimiento", I}}, R::Entero));

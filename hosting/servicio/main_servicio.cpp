@@ -19,6 +19,7 @@
 #include "hosting/servicio/ComandoDemo.h"
 #include "hosting/servicio/FormConsola.h"
 #include "hosting/web/Plantillas.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace {
 
@@ -42,19 +43,26 @@ int Sirve() {
   mallopt(M_ARENA_MAX, 2);
   quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
 
+  // Loads the SDK library and signs in before the first request can need it.
+  quorvex::TFormMetodosSDKContpaq& sdk = quorvex::FormMetodosSDKContpaq();
   try {
     // Outlives the console, which hands it every token while it serves.
     quorvex::RegistradorToken registrador;
-    quorvex::TFormConsola1 consola(
-        /*gServicio=*/true,
-        {.servidor = {}, .registraToken = [&registrador](unsigned short gPuerto, const std::string& token) {
-           registrador.Registra(gPuerto, token);
-         }});
-    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
-              << quorvex::DirectorioPrograma().string() << ")" << std::endl;
-    int senal = 0;
-    sigwait(&senales, &senal);
-    quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+    {
+      quorvex::TFormConsola1 consola(
+          /*gServicio=*/true,
+          {.servidor = {},
+           .registraToken = [&registrador](unsigned short gPuerto,
+                                           const std::string& token) { registrador.Registra(gPuerto, token); },
+           .mantenSDK = [&sdk] { sdk.sdkBuscaIDProducto(1); }});
+      std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
+                << quorvex::DirectorioPrograma().string() << ")" << std::endl;
+      int senal = 0;
+      sigwait(&senales, &senal);
+      quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+    }
+    // Once no request is left to use it.
+    sdk.CierraSDKEmpresa();
   } catch (const std::exception& e) {
     const std::string mensaje = std::string("No se pudo iniciar el servidor: ") + e.what();
     quorvex::Bitacora(mensaje);

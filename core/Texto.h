@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvex {
 
@@ -32,13 +31,6 @@ std::chrono::year_month_day StringToFecha(const std::string& pFecha);
 
 // A new random GUID: 8-4-4-4-12 upper-case hex digits, no braces.
 std::string Creauuid();
-
-// The fields of pTexto split at pDelimitador only (blanks and commas belong to
-// the field). A field that begins with a double quote runs to the closing
-// quote, a doubled quote inside standing for one; what follows the closing
-// quote up to the next delimiter is a field of its own. A trailing delimiter
-// ends with an empty field; an empty text has no fields.
-std::vector<std::string> DivideCampos(const std::string& pTexto, char pDelimitador = '|');
 
 // Appends the text as a JSON string literal: \" \\ \b \f \n \r \t and \u00XX
 // for the other control characters; each ill-formed UTF-8 sequence becomes

@@ -33,16 +33,32 @@ struct CampoLibre {
   std::string nombre, valor;
 };
 
+// pTexto split at pDelimitador where it stands outside double quotes; the
+// quotes stay in the parts.
+std::vector<std::string> DivideFueraDeComillas(std::string_view pTexto, char pDelimitador) {
+  std::vector<std::string> partes(1);
+  bool entreComillas = false;
+  for (const char c : pTexto) {
+    if (c == '"') entreComillas = !entreComillas;
+    if (c == pDelimitador && !entreComillas) {
+      partes.emplace_back();
+    } else {
+      partes.back() += c;
+    }
+  }
+  return partes;
+}
+
 // The items of "{name=value,...}": braces dropped, split at "," and each item
-// at "=" (a double-quoted part keeps its commas and equals signs). An item
-// without a name sets nothing.
+// at "=" into its name and value (commas and equals signs between double
+// quotes stay where they are). An item without a name sets nothing.
 std::vector<CampoLibre> CamposLibres(std::string pfSetDDocto) {
   std::erase(pfSetDDocto, '{');
   std::erase(pfSetDDocto, '}');
   std::vector<CampoLibre> campos;
-  for (const std::string& item : DivideCampos(pfSetDDocto, ',')) {
-    const std::vector<std::string> partes = DivideCampos(item, '=');
-    CampoLibre campo{partes.empty() ? "" : SinComillas(partes[0]), partes.size() < 2 ? "" : SinComillas(partes[1])};
+  for (const std::string& item : DivideFueraDeComillas(pfSetDDocto, ',')) {
+    const std::vector<std::string> partes = DivideFueraDeComillas(item, '=');
+    CampoLibre campo{SinComillas(partes[0]), partes.size() < 2 ? "" : SinComillas(partes[1])};
     if (!campo.nombre.empty()) campos.push_back(std::move(campo));
   }
   return campos;

@@ -1,5 +1,6 @@
 #include "documents/escritura/CamposTexto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,49 @@
 #include "core/Texto.h"
 
 namespace quorvex {
+
+namespace {
+
+constexpr char kComillas = '"';
+
+// The quoted field that begins at pTexto[i] (a double quote); i ends past the
+// closing quote, or at the end of a text that never closes it.
+std::string CampoEntreComillas(const std::string& pTexto, std::size_t& i) {
+  std::string campo;
+  for (++i; i < pTexto.size(); ++i) {
+    if (pTexto[i] != kComillas) {
+      campo += pTexto[i];
+    } else if (i + 1 < pTexto.size() && pTexto[i + 1] == kComillas) {
+      campo += kComillas;
+      ++i;
+    } else {
+      ++i;
+      break;
+    }
+  }
+  return campo;
+}
+
+}  // namespace
+
+std::vector<std::string> DivideCampos(const std::string& pTexto, char pDelimitador) {
+  std::vector<std::string> campos;
+  std::size_t i = 0;
+  while (i < pTexto.size()) {
+    if (pTexto[i] == kComillas) {
+      campos.push_back(CampoEntreComillas(pTexto, i));
+    } else {
+      const std::size_t fin = std::min(pTexto.find(pDelimitador, i), pTexto.size());
+      campos.push_back(pTexto.substr(i, fin - i));
+      i = fin;
+    }
+    if (i < pTexto.size() && pTexto[i] == pDelimitador) {
+      ++i;
+      if (i == pTexto.size()) campos.emplace_back();
+    }
+  }
+  return campos;
+}
 
 double TextoAReal(std::string_view pTexto) {
   const auto inicio = pTexto.find_first_not_of(' ');

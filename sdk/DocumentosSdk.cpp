@@ -32,24 +32,22 @@ std::int32_t TFormMetodosSDKContpaq::AgregaDocumentoPremium(const std::string& E
   return Opera("AgregaDocumentoPremium", 0, [&]() -> std::int32_t {
     if (!Abre(Empresa)) return 0;
     BitacoraM("faltaDoc");
-    auto r = RegistroVacio<sdk::TDocumento>();
-    r.AFOLIO = d.pCFOLIO;
-    r.ANUMMONEDA = d.pCIDMONEDA;
-    r.ATIPOCAMBIO = d.pCTIPOCAMBIO;
-    r.AIMPORTE = d.pCNETO;
-    r.ADESCUENTODOC1 = d.pCDESCUENTODOC1;
-    r.ADESCUENTODOC2 = d.pCDESCUENTODOC2;
-    CopiaCampo(r.ACODCONCEPTO, RellenaCadena(d.pTipo, 30));
-    CopiaCampo(r.ASERIE, RellenaCadena(d.pCSERIEDOCUMENTO, 12));
-    CopiaCampo(r.AFECHA, FechaMDA(d.pCFECHA));
-    CopiaCampo(r.ACODIGOCTEPROV, RellenaCadena(d.Clinte, 30));
-    CopiaCampo(r.ACODIGOAGENTE, RellenaCadena(d.Agente, 30));
-    CopiaCampo(r.AREFERENCIA, RellenaCadena(d.pCREFERENCIA, 20));
-    r.ASISTEMAORIGEN = kSistemaOrigen;
-    r.AAFECTA = 0;
-    r.AGASTO1 = d.pCGASTO1;
-    r.AGASTO2 = d.pCGASTO2;
-    r.AGASTO3 = d.pCGASTO3;
+    const CamposDocumento registro{.AFOLIO = static_cast<double>(d.pCFOLIO),
+                                   .ANUMMONEDA = d.pCIDMONEDA,
+                                   .ATIPOCAMBIO = d.pCTIPOCAMBIO,
+                                   .AIMPORTE = d.pCNETO,
+                                   .ADESCUENTODOC1 = d.pCDESCUENTODOC1,
+                                   .ADESCUENTODOC2 = d.pCDESCUENTODOC2,
+                                   .ACODCONCEPTO = d.pTipo,
+                                   .ASERIE = d.pCSERIEDOCUMENTO,
+                                   .ACODIGOCTEPROV = d.Clinte,
+                                   .ACODIGOAGENTE = d.Agente,
+                                   .AREFERENCIA = d.pCREFERENCIA,
+                                   .ASISTEMAORIGEN = kSistemaOrigen,
+                                   .AGASTO1 = d.pCGASTO1,
+                                   .AGASTO2 = d.pCGASTO2,
+                                   .AGASTO3 = d.pCGASTO3};
+    auto r = Registro(registro, FechaMDA(d.pCFECHA));
     int id = 0;
     const std::string documento = d.pTipo + d.pCSERIEDOCUMENTO + d.pCREFERENCIA;
     if (const int codigo = e_.fAltaDocumento(&id, &r); codigo != 0) {

@@ -248,6 +248,9 @@ class TFormMetodosSDKContpaq {
   void AsignaCampoMovimiento(const std::string& pNombre, const std::string& pDato);
   // ErrorSDK for a code whose text nobody reads but the log.
   void RegistraError(int numError, const std::string& pAdional);
+  // The library's document record of those fields, its date field the text
+  // pFecha; codes, series and reference padded to their widths.
+  static sdk::TDocumento Registro(const CamposDocumento& c, const std::string& pFecha);
   // The settlement's two keys as library records.
   static sdk::tLlaveDocto Llave(const LlaveDocumento& pLlave);
   void Libera();

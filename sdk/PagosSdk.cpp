@@ -78,6 +78,28 @@ unsigned Mes(db::FechaHora pFecha) {
 
 }  // namespace
 
+sdk::TDocumento TFormMetodosSDKContpaq::Registro(const CamposDocumento& c, const std::string& pFecha) {
+  auto r = RegistroVacio<sdk::TDocumento>();
+  r.AFOLIO = c.AFOLIO;
+  r.ANUMMONEDA = c.ANUMMONEDA;
+  r.ATIPOCAMBIO = c.ATIPOCAMBIO;
+  r.AIMPORTE = c.AIMPORTE;
+  r.ADESCUENTODOC1 = c.ADESCUENTODOC1;
+  r.ADESCUENTODOC2 = c.ADESCUENTODOC2;
+  CopiaCampo(r.ACODCONCEPTO, RellenaCadena(c.ACODCONCEPTO, 30));
+  CopiaCampo(r.ASERIE, RellenaCadena(c.ASERIE, 12));
+  CopiaCampo(r.AFECHA, pFecha);
+  CopiaCampo(r.ACODIGOCTEPROV, RellenaCadena(c.ACODIGOCTEPROV, 30));
+  CopiaCampo(r.ACODIGOAGENTE, RellenaCadena(c.ACODIGOAGENTE, 30));
+  CopiaCampo(r.AREFERENCIA, RellenaCadena(c.AREFERENCIA, 20));
+  r.ASISTEMAORIGEN = c.ASISTEMAORIGEN;
+  r.AAFECTA = c.AAFECTA;
+  r.AGASTO1 = c.AGASTO1;
+  r.AGASTO2 = c.AGASTO2;
+  r.AGASTO3 = c.AGASTO3;
+  return r;
+}
+
 sdk::tLlaveDocto TFormMetodosSDKContpaq::Llave(const LlaveDocumento& pLlave) {
   auto llave = RegistroVacio<sdk::tLlaveDocto>();
   CopiaCampo(llave.ACODCONCEPTO, RellenaCadena(pLlave.aCodigo, 30));
@@ -92,24 +114,7 @@ std::string TFormMetodosSDKContpaq::SDKMSfAltaDocumento(const std::string& Empre
   int id = 0;
   Opera("SDKMSfAltaDocumento", 0, [&] {
     if (!AbreEmpresa(Empresa, fAbre)) return 0;
-    auto r = RegistroVacio<sdk::TDocumento>();
-    r.AFOLIO = c.AFOLIO;
-    r.ANUMMONEDA = c.ANUMMONEDA;
-    r.ATIPOCAMBIO = c.ATIPOCAMBIO;
-    r.AIMPORTE = c.AIMPORTE;
-    r.ADESCUENTODOC1 = c.ADESCUENTODOC1;
-    r.ADESCUENTODOC2 = c.ADESCUENTODOC2;
-    CopiaCampo(r.ACODCONCEPTO, RellenaCadena(c.ACODCONCEPTO, 30));
-    CopiaCampo(r.ASERIE, RellenaCadena(c.ASERIE, 12));
-    CopiaCampo(r.AFECHA, FechaAMD(c.AFECHA) + std::string(kBlancosFecha, ' '));
-    CopiaCampo(r.ACODIGOCTEPROV, RellenaCadena(c.ACODIGOCTEPROV, 30));
-    CopiaCampo(r.ACODIGOAGENTE, RellenaCadena(c.ACODIGOAGENTE, 30));
-    CopiaCampo(r.AREFERENCIA, RellenaCadena(c.AREFERENCIA, 20));
-    r.ASISTEMAORIGEN = c.ASISTEMAORIGEN;
-    r.AAFECTA = c.AAFECTA;
-    r.AGASTO1 = c.AGASTO1;
-    r.AGASTO2 = c.AGASTO2;
-    r.AGASTO3 = c.AGASTO3;
+    auto r = Registro(c, FechaAMD(c.AFECHA) + std::string(kBlancosFecha, ' '));
     if (const int codigo = e_.fAltaDocumento(&id, &r); codigo != 0) {
       id = 0;
       ErrorSDK(codigo, c.ACODCONCEPTO + c.ASERIE + c.AREFERENCIA, fAltaDocumento);
@@ -138,18 +143,25 @@ std::int32_t TFormMetodosSDKContpaq::SDKMSfAltaDocumentoCargoAbono(const std::st
   return Opera("SDKMSfAltaDocumentoCargoAbono", kPagoSinEmpresa, [&]() -> std::int32_t {
     if (!Abre(Empresa)) return kPagoSinEmpresa;
     BitacoraM("fAltaDocumentoCargoAbono");
-    auto r = RegistroVacio<sdk::TDocumento>();
-    r.AFOLIO = p.AFOLIO;
-    r.ANUMMONEDA = p.ANUMMONEDA;
-    r.ATIPOCAMBIO = p.ATIPOCAMBIO;
-    r.AIMPORTE = p.AIMPORTE;
-    CopiaCampo(r.ACODCONCEPTO, RellenaCadena(p.ACODCONCEPTO, 30));
-    CopiaCampo(r.ACODIGOCTEPROV, RellenaCadena(p.ACODIGOCTEPROV, 30));
-    CopiaCampo(r.AFECHA, FechaMDA(p.AFECHA) + std::string(kBlancosFecha, ' '));
-    CopiaCampo(r.ASERIE, RellenaCadena(p.ASERIE, 12));
-    r.ASISTEMAORIGEN = kSistemaOrigenPago;
-    CopiaCampo(r.AREFERENCIA, RellenaCadena(p.AREFERENCIA, 20));
-    r.AAFECTA = 0;
+    // A payment carries no discounts, agent, expenses nor affect flag.
+    const CamposDocumento campos{.AFOLIO = p.AFOLIO,
+                                 .ANUMMONEDA = p.ANUMMONEDA,
+                                 .ATIPOCAMBIO = p.ATIPOCAMBIO,
+                                 .AIMPORTE = p.AIMPORTE,
+                                 .ADESCUENTODOC1 = 0,
+                                 .ADESCUENTODOC2 = 0,
+                                 .ACODCONCEPTO = p.ACODCONCEPTO,
+                                 .ASERIE = p.ASERIE,
+                                 .AFECHA = p.AFECHA,
+                                 .ACODIGOCTEPROV = p.ACODIGOCTEPROV,
+                                 .ACODIGOAGENTE = "",
+                                 .AREFERENCIA = p.AREFERENCIA,
+                                 .ASISTEMAORIGEN = kSistemaOrigenPago,
+                                 .AAFECTA = 0,
+                                 .AGASTO1 = 0,
+                                 .AGASTO2 = 0,
+                                 .AGASTO3 = 0};
+    auto r = Registro(campos, FechaMDA(p.AFECHA) + std::string(kBlancosFecha, ' '));
     BitacoraM("fAltaDocumentoCargoAbono " + TextoNumero(p.AFOLIO) + " " + std::to_string(p.ANUMMONEDA) + " " +
               TextoNumero(p.ATIPOCAMBIO) + " " + TextoNumero(p.AIMPORTE) + " " + p.ACODCONCEPTO + " " + p.ASERIE + " " +
               FechaMDA(p.AFECHA) + " " + p.ACODIGOCTEPROV + " " + p.AREFERENCIA);

@@ -2,6 +2,7 @@
 // The texts the SDK bridge hands to the library: padded record fields, numbers
 // and dates. Pure functions, safe from any thread; nothing here throws but
 // std::bad_alloc.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>

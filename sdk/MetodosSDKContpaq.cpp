@@ -40,6 +40,8 @@ void TFormMetodosSDKContpaq::Libera() {
   if (Hbar_ != nullptr) dlclose(Hbar_);
   Hbar_ = nullptr;
   e_ = {};
+  // A library loaded afresh has no company open.
+  EmpresaAnterior_.clear();
 }
 
 int TFormMetodosSDKContpaq::bandera() const {

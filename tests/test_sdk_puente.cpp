@@ -114,6 +114,11 @@ TEST_F(PuenteSdk, TrasCerrarLaSiguienteOperacionFirmaYAbreDeNuevo) {
   // The session ended, so the company last opened is opened again too.
   ASSERT_TRUE(puente.AbreEmpresa("A", error));
   EXPECT_EQ(grabadora_.Nombres(), Nombres({"fInicioSesionSDK", "fSetNombrePAQ", "fAbreEmpresa"}));
+  // Likewise after loading the library again.
+  puente.ConectaDLL();
+  grabadora_.Reinicia();
+  ASSERT_TRUE(puente.AbreEmpresa("A", error));
+  EXPECT_EQ(grabadora_.Nombres(), Nombres({"fAbreEmpresa"}));
 }
 
 TEST_F(PuenteSdk, UnInicioRechazadoDejaAlPuenteSinUsarYSeReintenta) {

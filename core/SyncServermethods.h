@@ -14,6 +14,9 @@
 
 namespace quorvex {
 
+// The answer of the SDK-routed integer methods to a rejected token.
+inline constexpr std::int32_t kTokenRechazadoSdk = -1;
+
 class TServerMethodsSync {
  public:
   TServerMethodsSync();
@@ -197,6 +200,37 @@ class TServerMethodsSync {
                                 db::FechaHora pFechaTimbrado, double pTotal);
   std::int32_t InsertaXMLUUID(const std::string& Token, std::int32_t pIdDocumento, const std::string& pUUID,
                               const std::string& pXML, db::FechaHora pFechaTimbrado, double ptotal);
+
+  // Documents and payments handed straight to the CONTPAQi SDK bridge, on the
+  // company directory of the token whatever its system type
+  // (documents/DocumentosSdk.cpp). A rejected token calls nothing and answers
+  // kTokenRechazadoSdk (the integer ones) or "" (MSfAltaDocumento), which no
+  // SDK result is. `Empresa` arguments are accepted and not used.
+  // The JSON outcome of every step of the document's creation.
+  std::string MSfAltaDocumento(const std::string& Token, double AFOLIO, std::int32_t ANUMMONEDA, double ATIPOCAMBIO,
+                               double AIMPORTE, double ADESCUENTODOC1, double ADESCUENTODOC2,
+                               const std::string& ACODCONCEPTO, const std::string& ASERIE, db::FechaHora AFECHA,
+                               const std::string& ACODIGOCTEPROV, const std::string& ACODIGOAGENTE,
+                               const std::string& AREFERENCIA, std::int32_t ASISTEMAORIGEN, std::int32_t AAFECTA,
+                               double AGASTO1, double AGASTO2, double AGASTO3, const std::string& pfSetDDocto);
+  // A payment or charge document: the bridge's result (0 = created).
+  std::int32_t AgregaPago(const std::string& Token, double AFOLIO, std::int32_t ANUMMONEDA, double ATIPOCAMBIO,
+                          double AIMPORTE, const std::string& ACODCONCEPTO, const std::string& ASERIE,
+                          db::FechaHora AFECHA, const std::string& ACODIGOCTEPROV, const std::string& AREFERENCIA,
+                          const std::string& AMETODOPAG, const std::string& pCTEXTOEXTRA1,
+                          const std::string& pCTEXTOEXTRA2, const std::string& pCTEXTOEXTRA3,
+                          const std::string& pOBSERVACION, std::int32_t ACANTPARCI, std::int32_t ANUMPARCI);
+  // Settles a document with a payment document: the bridge's result (0 = done).
+  std::int32_t SaldaDocumento(const std::string& Token, const std::string& Empresa,
+                              const std::string& aCodigoDoctoaPagar, const std::string& aSerieDoctoaPagar,
+                              std::int32_t aFolioDoctoaPagar, const std::string& aCodigoDoctoaPago,
+                              const std::string& aSerieDoctoaPago, std::int32_t aFolioDoctoaPago, double aImporte,
+                              std::int32_t aIdMoneda, db::FechaHora aFecha);
+  // Removes that settlement: the bridge's result (0 = removed).
+  std::int32_t BorrarAsociacion(const std::string& Token, const std::string& Empresa,
+                                const std::string& aCodigoDoctoaPagar, const std::string& aSerieDoctoaPagar,
+                                std::int32_t aFolioDoctoaPagar, const std::string& aCodigoDoctoaPago,
+                                const std::string& aSerieDoctoaPago, std::int32_t aFolioDoctoaPago);
 
   // What the last valid token check of this instance pointed at.
   const Empresa& EmpresaActual() const { return empresa_; }

@@ -1,11 +1,14 @@
 #include "core/Texto.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <random>
 #include <string_view>
+
+#include "base/Utf8.h"
 
 namespace quorvex {
 
@@ -80,6 +83,88 @@ std::string Creauuid() {
                 bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
   return texto;
+}
+
+// Runs of characters that need no escape are copied whole: this is the hot
+// path of every data set. The escapes are the writer's own (\" \\ \b \f \n
+// \r \t, \u00XX for other control characters, NUL included); well-formed
+// UTF-8 passes through and each ill-formed sequence becomes U+FFFD, so the
+// answer is UTF-8 whatever the data holds.
+namespace {
+
+enum Clase : unsigned char { kTal, kEscape, kNoAscii };
+
+constexpr std::array<Clase, 256> kClase = [] {
+  std::array<Clase, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = kEscape;
+  t['"'] = t['\\'] = kEscape;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kNoAscii;
+  return t;
+}();
+
+constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+void AgregaTextoJson(std::string& destino, std::string_view texto) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  destino += '"';
+  std::size_t corrida = 0;
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if (kClase[c] == kTal) {
+      ++i;
+      continue;
+    }
+    if (kClase[c] == kNoAscii) {
+      const SecuenciaUtf8 secuencia = LeeSecuenciaUtf8(texto.substr(i));
+      if (!secuencia.valida) {
+        destino.append(texto.data() + corrida, i - corrida);
+        destino += kReemplazo;
+        corrida = i + secuencia.largo;
+      }
+      i += secuencia.largo;
+      continue;
+    }
+    destino.append(texto.data() + corrida, i - corrida);
+    corrida = ++i;
+    switch (c) {
+      case '"':
+        destino += "\\\"";
+        break;
+      case '\\':
+        destino += "\\\\";
+        break;
+      case '\b':
+        destino += "\\b";
+        break;
+      case '\f':
+        destino += "\\f";
+        break;
+      case '\n':
+        destino += "\\n";
+        break;
+      case '\r':
+        destino += "\\r";
+        break;
+      case '\t':
+        destino += "\\t";
+        break;
+      default:
+        destino += "\\u00";
+        destino += kHex[c >> 4];
+        destino += kHex[c & 0xF];
+    }
+  }
+  destino.append(texto.data() + corrida, texto.size() - corrida);
+  destino += '"';
+}
+
+void AgregaDatoJson(std::string& pJson, std::string_view pDato, std::string_view pValor) {
+  if (!pJson.empty()) pJson += ',';
+  AgregaTextoJson(pJson, pDato);
+  pJson += ": ";
+  AgregaTextoJson(pJson, pValor);
 }
 
 }  // namespace quorvex

@@ -35,4 +35,13 @@ std::chrono::year_month_day HoyLocal();
 // A new random GUID: 8-4-4-4-12 upper-case hex digits, no braces.
 std::string Creauuid();
 
+// Appends the text as a JSON string literal: \" \\ \b \f \n \r \t and \u00XX
+// for the other control characters; each ill-formed UTF-8 sequence becomes
+// U+FFFD, so the literal is valid JSON whatever the text holds.
+void AgregaTextoJson(std::string& destino, std::string_view texto);
+
+// Appends the member "pDato": "pValor" to a JSON object body under
+// construction, after a comma when pJson is not empty; both texts escaped.
+void AgregaDatoJson(std::string& pJson, std::string_view pDato, std::string_view pValor);
+
 }  // namespace quorvex

@@ -26,6 +26,8 @@
 #include "documents/escritura/FilaMovimiento.h"
 #include "documents/escritura/Insercion.h"
 #include "documents/escritura/MovimientoDocumento.h"
+#include "sdk/MetodosSDKContpaq.h"
+#include "sdk/TextosSdk.h"
 
 namespace quorvex {
 
@@ -100,6 +102,58 @@ MovimientoDocumento MovimientoOculto(MovimientoDocumento m, std::int32_t pIdDuen
   return m;
 }
 
+// The movement as the SDK receives it: its document by concept code, series
+// and folio, the amounts as rounded.
+DetallePremium DetalleSdk(const MovimientoDocumento& m, const std::string& pConcepto,
+                          const DocumentoMovimiento& pDocumento) {
+  return {
+      .pConcepto = pConcepto,
+      .pSerie = pDocumento.CSERIEDOCUMENTO,
+      .pFolio = TextoNumero(pDocumento.CFOLIO),
+      .pCIDDOCUMENTO = m.pCIDDOCUMENTO,
+      .Codigo = m.Codigo,
+      .Almacen = m.Almacen,
+      .pCUNIDADES = m.pCUNIDADES,
+      .pCUNIDADESCAPTURADAS = m.pCUNIDADESCAPTURADAS,
+      .pCPRECIO = m.pCPRECIO,
+      .pCPRECIOCAPTURADO = m.pCPRECIOCAPTURADO,
+      .pCCOSTOCAPTURADO = m.pCCOSTOCAPTURADO,
+      .pCDESCUENTO1 = m.pCDESCUENTO1,
+      .pCPORCENTAJEDESCUENTO1 = m.pCPORCENTAJEDESCUENTO1,
+      .pCDESCUENTO2 = m.pCDESCUENTO2,
+      .pCPORCENTAJEDESCUENTO2 = m.pCPORCENTAJEDESCUENTO2,
+      .pCDESCUENTO3 = m.pCDESCUENTO3,
+      .pCPORCENTAJEDESCUENTO3 = m.pCPORCENTAJEDESCUENTO3,
+      .pCDESCUENTO4 = m.pCDESCUENTO4,
+      .pCPORCENTAJEDESCUENTO4 = m.pCPORCENTAJEDESCUENTO4,
+      .pCDESCUENTO5 = m.pCDESCUENTO5,
+      .pCPORCENTAJEDESCUENTO5 = m.pCPORCENTAJEDESCUENTO5,
+      .pCTOTAL = m.pCTOTAL,
+      .pCPORCENTAJECOMISION = m.pCPORCENTAJECOMISION,
+      .pCREFERENCIA = m.pCREFERENCIA,
+      .pCOBSERVAMOV = m.pCOBSERVAMOV,
+      .pCAFECTADOSALDOS = m.pCAFECTADOSALDOS,
+      .pCAFECTADOINVENTARIO = m.pCAFECTADOINVENTARIO,
+      .pCUNIDADESORIGEN = m.pCUNIDADESORIGEN,
+      .pCTIPOTRASPASO = m.pCTIPOTRASPASO,
+      .pCIDVALORCLASIFICACION = m.pCIDVALORCLASIFICACION,
+      .pCTEXTOEXTRA1 = m.pCTEXTOEXTRA1,
+      .pCTEXTOEXTRA2 = m.pCTEXTOEXTRA2,
+      .pCTEXTOEXTRA3 = m.pCTEXTOEXTRA3,
+      .pCFECHAEXTRA = m.pCFECHAEXTRA,
+      .pCIMPORTEEXTRA1 = m.pCIMPORTEEXTRA1,
+      .pCIMPORTEEXTRA2 = m.pCIMPORTEEXTRA2,
+      .pCIMPORTEEXTRA3 = m.pCIMPORTEEXTRA3,
+      .pCIMPORTEEXTRA4 = m.pCIMPORTEEXTRA4,
+      .pCGTOMOVTO = m.pCGTOMOVTO,
+      .pCSCMOVTO = m.pCSCMOVTO,
+      .pCCOMVENTA = m.pCCOMVENTA,
+      .pCUNIDADESNC = m.pCUNIDADESNC,
+      .pCIDUNIDAD = m.pCIDUNIDAD,
+      .pCIDUNIDADNC = m.pCIDUNIDADNC,
+  };
+}
+
 // The movement of the document with the same product and warehouse; 0 when there is none.
 std::int32_t ValidaDuplicadoDetalle(const Empresa& pEmpresa, std::int32_t pCIDDOCUMENTO, const std::string& Codigo,
                                     const std::string& Almacen) {
@@ -136,10 +190,12 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
   RedondeaImportes(m, calculo, producto);
 
   if (VaPorSdk(kMovimientosSdk, concepto.CIDDOCUMENTODE)) {
-    // The SDK bridge is not part of this build: the movement cannot be added.
-    Bitacora(pEmpresa.Directorio() + " No se cargó la librería del SDK de CONTPAQi; no se agregó el movimiento del " +
-             "concepto " + concepto.CCODIGOCONCEPTO);
-    return 0;
+    // CONTPAQi adds the movement itself, with its stock, costs and totals.
+    m.pCIDUNIDAD = fila.idUnidad;
+    const std::int32_t id = FormMetodosSDKContpaq().AgregaDetallePremium(
+        pEmpresa.Directorio(), DetalleSdk(m, concepto.CCODIGOCONCEPTO, documento));
+    if (id < 0) Bitacora("Error FormMetodosSDKContpaq.AgregaDetallePremium");
+    return id;
   }
 
   try {

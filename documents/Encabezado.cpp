@@ -24,6 +24,7 @@
 #include "documents/escritura/CamposTexto.h"
 #include "documents/escritura/EncabezadoDocumento.h"
 #include "documents/escritura/Insercion.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace quorvex {
 
@@ -145,14 +146,75 @@ ValoresColumnas ValoresDocumento(std::int32_t pId, const EncabezadoDocumento& e,
   };
 }
 
-// The customer's CFDI use; empty for an unknown customer. Throws db::Error.
-std::string UsoCfdiCliente(const Empresa& pEmpresa, std::int32_t pCliente) {
+// What a header reads of its customer; empty texts for an unknown customer.
+struct ClienteDocumento {
+  std::string cusocfdi;
+  std::string CCODIGOCLIENTE;
+};
+
+// Throws db::Error.
+ClienteDocumento LeeCliente(const Empresa& pEmpresa, std::int32_t pCliente) {
   auto consulta = pEmpresa.Prepara(
       "Select cidclienteproveedor, CRAZONSOCIAL, cRFC,  CNUMCTAPAG, CMETODOPAG, cusocfdi, CCODIGOCLIENTE\n"
       " from admClientes where cidclienteproveedor = :cidclienteproveedor");
   consulta->Asigna("cidclienteproveedor", Entero(pCliente));
   db::Cursor& fila = consulta->Abre();
-  return fila.Siguiente() ? std::string(fila.Texto(5)) : std::string();
+  if (!fila.Siguiente()) return {};
+  return {std::string(fila.Texto(5)), std::string(fila.Texto(6))};
+}
+
+// The agent's code; empty for an unknown agent. Throws db::Error.
+std::string CodigoAgente(const Empresa& pEmpresa, std::int32_t pAgente) {
+  auto consulta = pEmpresa.Prepara("Select CCODIGOAGENTE from admAgentes where CIDAGENTE = :CIDAGENTE ");
+  consulta->Asigna("CIDAGENTE", Entero(pAgente));
+  db::Cursor& fila = consulta->Abre();
+  return fila.Siguiente() ? std::string(fila.Texto(0)) : std::string();
+}
+
+// The header as the SDK receives it: the concept, customer and agent by code.
+DocumentoPremium DocumentoSdk(const EncabezadoDocumento& e, const std::string& pConcepto, const std::string& pCliente,
+                              const std::string& pAgente) {
+  return {
+      .pTipo = pConcepto,
+      .pCSERIEDOCUMENTO = e.pCSERIEDOCUMENTO,
+      .pCFOLIO = e.pCFOLIO,
+      .pCFECHA = e.pCFECHA,
+      .Clinte = pCliente,
+      .pCRAZONSOCIAL = e.pCRAZONSOCIAL,
+      .pCRFC = e.pCRFC,
+      .Agente = pAgente,
+      .pCFECHAVENCIMIENTO = e.pCFECHAVENCIMIENTO,
+      .pCFECHAPRONTOPAGO = e.pCFECHAPRONTOPAGO,
+      .pCFECHAENTREGARECEPCION = e.pCFECHAENTREGARECEPCION,
+      .pCREFERENCIA = e.pCREFERENCIA,
+      .pCOBSERVACIONES = e.pCOBSERVACIONES,
+      .pCNETO = e.pCNETO,
+      .pCDESCUENTODOC1 = e.pCDESCUENTODOC1,
+      .pCDESCUENTODOC2 = e.pCDESCUENTODOC2,
+      .pCGASTO1 = e.pCGASTO1,
+      .pCGASTO2 = e.pCGASTO2,
+      .pCGASTO3 = e.pCGASTO3,
+      .pCDESCUENTOPRONTOPAGO = e.pCDESCUENTOPRONTOPAGO,
+      .pCPORCENTAJEINTERES = e.pCPORCENTAJEINTERES,
+      .pCTEXTOEXTRA1 = e.pCTEXTOEXTRA1,
+      .pCTEXTOEXTRA2 = e.pCTEXTOEXTRA2,
+      .pCTEXTOEXTRA3 = e.pCTEXTOEXTRA3,
+      .pCFECHAEXTRA = e.pCFECHAEXTRA,
+      .pCDESTINATARIO = e.pCDESTINATARIO,
+      .pCNUMEROGUIA = e.pCNUMEROGUIA,
+      .pCMENSAJERIA = e.pCMENSAJERIA,
+      .pCCUENTAMENSAJERIA = e.pCCUENTAMENSAJERIA,
+      .pCNUMEROCAJAS = e.pCNUMEROCAJAS,
+      .pCPESO = e.pCPESO,
+      .pCLUGAREXPE = e.pCLUGAREXPE,
+      .pCMETODOPAGO = e.pCMETODOPAGO,
+      .pCNUMPARCIA = e.pCNUMPARCIA,
+      .pCCANTPARCI = e.pCCANTPARCI,
+      .pCCONDIPAGO = e.pCCONDIPAGO,
+      .pCIDMONEDA = e.pCIDMONEDA,
+      .pCTIPOCAMBIO = e.pCTIPOCAMBIO,
+      .pUSOCFDI = e.pUsoCFDI,
+  };
 }
 
 // The digital-folio row of document pIdDocumento, state 1 (not stamped).
@@ -176,7 +238,7 @@ ValoresColumnas ValoresFolioDigital(const Empresa& pEmpresa, std::int32_t pIdDoc
       {"cfechacanc", cero},
       {"cinivig", cero},
       {"cfinvig", cero},
-      {"ccodconcba", e.pUsoCFDI.empty() ? UsoCfdiCliente(pEmpresa, pCliente) : e.pUsoCFDI},
+      {"ccodconcba", e.pUsoCFDI.empty() ? LeeCliente(pEmpresa, pCliente).cusocfdi : e.pUsoCFDI},
   };
   for (const char* columna : {"ciddocaldi", "cidfirmarl", "cnoorden", "centregado", "cidcptoori", "cfoliorec",
                               "csisorigen", "cejerpol", "cperpol", "ctipopol", "cnumpol", "ccfdprueba", "cpagadoban",
@@ -218,11 +280,11 @@ std::int32_t AltaDocumento(const Empresa& pEmpresa, const EncabezadoDocumento& p
   const std::int32_t idConcepto = TextoAEntero(pEncabezado.pTipo, 0);
   const ConceptoDocumento concepto = LeeConcepto(pEmpresa, idConcepto);
   if (VaPorSdk(kDocumentosSdk, concepto.CIDDOCUMENTODE)) {
-    // The SDK bridge is not part of this build: the document cannot be created.
-    Bitacora(pEmpresa.Directorio() +
-             " No se cargó la librería del SDK de CONTPAQi; no se creó el documento del concepto " +
-             concepto.CCODIGOCONCEPTO);
-    return 0;
+    // CONTPAQi creates the document itself, from the codes of the header's ids.
+    const DocumentoPremium documento =
+        DocumentoSdk(pEncabezado, concepto.CCODIGOCONCEPTO, LeeCliente(pEmpresa, cliente).CCODIGOCLIENTE,
+                     CodigoAgente(pEmpresa, agente));
+    return FormMetodosSDKContpaq().AgregaDocumentoPremium(pEmpresa.Directorio(), documento);
   }
   BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
   BitacoraM("faltaDoc");

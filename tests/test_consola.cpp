@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <mutex>
@@ -104,6 +105,25 @@ TEST_F(Consola, ElTemporizadorRotaElTokenYRegistraCadaToken) {
   std::lock_guard lock(mutex);
   for (std::size_t i = 1; i < registrados.size(); ++i) EXPECT_EQ(registrados[i].size(), 9u);
   EXPECT_NE(registrados.front(), registrados.back());
+}
+
+// The SDK keep-alive rides on the token timer for as long as the console lives.
+TEST_F(Consola, ElTemporizadorMantieneVivoElSdkMientrasExisteLaConsola) {
+  std::atomic<int> llamadas{0};
+  {
+    TFormConsola1 consola(/*gServicio=*/false, {.intervaloToken = std::chrono::milliseconds(20),
+                                                .servidor = {},
+                                                .registraToken = {},
+                                                .mantenSDK = [&] { ++llamadas; }});
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (llamadas < 3) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limite) << "the timer did not keep the SDK alive";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  const int alCerrar = llamadas;
+  TimerTokenTimer();
+  EXPECT_EQ(llamadas, alCerrar);
 }
 
 TEST_F(Consola, RegistraCadaTokenConSuPuertoSoloMientrasSirve) {

@@ -10,12 +10,6 @@ namespace quorvex {
 
 namespace {
 
-constexpr auto T = TipoParametro::Texto;
-constexpr auto I = TipoParametro::Entero;
-constexpr auto D = TipoParametro::Doble;
-constexpr auto B = TipoParametro::Booleano;
-constexpr auto F = TipoParametro::FechaHora;
-
 // False whatever the type: a static_assert on it fails only in the branch taken.
 template <typename>
 inline constexpr bool kSinConversion = false;
@@ -85,16 +79,7 @@ MetodoRemoto Enlaza(std::string_view nombre, R (TServerMethodsSync::*metodo)()) 
   return Enlazado(nombre, nullptr, metodo, std::index_sequence<>{});
 }
 
-// A method that is declared but whose behaviour is not built yet.
-MetodoRemoto Pendiente(std::string_view nombre, std::vector<Parametro> parametros, TipoResultado resultado) {
-  return {nombre, std::move(parametros), resultado, {}};
-}
-
 std::vector<MetodoRemoto> ConstruyeCatalogo() {
-  using R = TipoResultado;
-  const std::vector<Parametro> pagoDocumento = {
-      {"Token", T}, {"Empresa", T}, {"aCodigoDoctoaPagar", T}, {"aSerieDoctoaPagar", T}, {"aFolioDoctoaPagar", I},
-      {"aCodigoDoctoaPago", T}, {"aSerieDoctoaPago", T}, {"aFolioDoctoaPago", I}};
   const char* const domicilio[] = {"Token",          "pCIDCATALOGO",     "pCTIPOCATALOGO",   "pCTIPODIRECCION",
                                    "pCNOMBRECALLE",  "pCNUMEROEXTERIOR", "pCNUMEROINTERIOR", "pCCOLONIA",
                                    "pCCODIGOPOSTAL", "pCTELEFONO1",      "pCTELEFONO2",      "pCTELEFONO3",
@@ -108,33 +93,12 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
                                            "pCTELEFONO4",    "pCEMAIL",          "pCDIRECCIONWEB",   "pCPAIS",
                                            "pCESTADO",       "pCCIUDAD",         "pCTEXTOEXTRA",     "pCTIMESTAMP",
                                            "pCMUNICIPIO",    "pCSUCURSAL",       "pIDDomicilio"};
-  auto mas = [](std::vector<Parametro> base, std::initializer_list<Parametro> extra) {
-    base.insert(base.end(), extra);
-    return base;
-  };
-
   std::vector<MetodoRemoto> c;
-  c.push_back(Pendiente("MSfAltaDocumento",
-                        {{"Token", T},
-                         {"AFOLIO", D},
-                         {"ANUMMONEDA", I},
-                         {"ATIPOCAMBIO", D},
-                         {"AIMPORTE", D},
-                         {"ADESCUENTODOC1", D},
-                         {"ADESCUENTODOC2", D},
-                         {"ACODCONCEPTO", T},
-                         {"ASERIE", T},
-                         {"AFECHA", F},
-                         {"ACODIGOCTEPROV", T},
-                         {"ACODIGOAGENTE", T},
-                         {"AREFERENCIA", T},
-                         {"ASISTEMAORIGEN", I},
-                         {"AAFECTA", I},
-                         {"AGASTO1", D},
-                         {"AGASTO2", D},
-                         {"AGASTO3", D},
-                         {"pfSetDDocto", T}},
-                        R::Texto));
+  c.push_back(Enlaza("MSfAltaDocumento",
+                     {"Token", "AFOLIO", "ANUMMONEDA", "ATIPOCAMBIO", "AIMPORTE", "ADESCUENTODOC1", "ADESCUENTODOC2",
+                      "ACODCONCEPTO", "ASERIE", "AFECHA", "ACODIGOCTEPROV", "ACODIGOAGENTE", "AREFERENCIA",
+                      "ASISTEMAORIGEN", "AAFECTA", "AGASTO1", "AGASTO2", "AGASTO3", "pfSetDDocto"},
+                     &TServerMethodsSync::MSfAltaDocumento));
   c.push_back(Enlaza("CancelaDocumento", {"Token", "pIdDocumento", "pCCANCELADO", "pPassCertificado"},
                      &TServerMethodsSync::CancelaDocumento));
   c.push_back(Enlaza("EliminaDocumento", {"Token", "pIdDocumento"}, &TServerMethodsSync::EliminaDocumento));
@@ -154,28 +118,19 @@ std::vector<MetodoRemoto> ConstruyeCatalogo() {
   c.push_back(Enlaza("DameIdTipoDocumentos",
                      {"Token", "pIdsDocumentoModelo", "pIdDocumentoModelo", "pCIDCONCEPTODOCUMENTO"},
                      &TServerMethodsSync::DameIdTipoDocumentos));
-  c.push_back(Pendiente("AgregaPago",
-                        {{"Token", T},
-                         {"AFOLIO", D},
-                         {"ANUMMONEDA", I},
-                         {"ATIPOCAMBIO", D},
-                         {"AIMPORTE", D},
-                         {"ACODCONCEPTO", T},
-                         {"ASERIE", T},
-                         {"AFECHA", F},
-                         {"ACODIGOCTEPROV", T},
-                         {"AREFERENCIA", T},
-                         {"AMETODOPAG", T},
-                         {"pCTEXTOEXTRA1", T},
-                         {"pCTEXTOEXTRA2", T},
-                         {"pCTEXTOEXTRA3", T},
-                         {"pOBSERVACION", T},
-                         {"ACANTPARCI", I},
-                         {"ANUMPARCI", I}},
-                        R::Entero));
-  c.push_back(
-      Pendiente("SaldaDocumento", mas(pagoDocumento, {{"aImporte", D}, {"aIdMoneda", I}, {"aFecha", F}}), R::Entero));
-  c.push_back(Pendiente("BorrarAsociacion", pagoDocumento, R::Entero));
+  c.push_back(Enlaza("AgregaPago",
+                     {"Token", "AFOLIO", "ANUMMONEDA", "ATIPOCAMBIO", "AIMPORTE", "ACODCONCEPTO", "ASERIE", "AFECHA",
+                      "ACODIGOCTEPROV", "AREFERENCIA", "AMETODOPAG", "pCTEXTOEXTRA1", "pCTEXTOEXTRA2", "pCTEXTOEXTRA3",
+                      "pOBSERVACION", "ACANTPARCI", "ANUMPARCI"},
+                     &TServerMethodsSync::AgregaPago));
+  c.push_back(Enlaza("SaldaDocumento",
+                     {"Token", "Empresa", "aCodigoDoctoaPagar", "aSerieDoctoaPagar", "aFolioDoctoaPagar",
+                      "aCodigoDoctoaPago", "aSerieDoctoaPago", "aFolioDoctoaPago", "aImporte", "aIdMoneda", "aFecha"},
+                     &TServerMethodsSync::SaldaDocumento));
+  c.push_back(Enlaza("BorrarAsociacion",
+                     {"Token", "Empresa", "aCodigoDoctoaPagar", "aSerieDoctoaPagar", "aFolioDoctoaPagar",
+                      "aCodigoDoctoaPago", "aSerieDoctoaPago", "aFolioDoctoaPago"},
+                     &TServerMethodsSync::BorrarAsociacion));
   c.push_back(Enlaza("ActualizaMovimientoOrigen", {"Token", "Empresa", "pIDMovimiento", "pIdMovimientoOrigen"},
                      &TServerMethodsSync::ActualizaMovimientoOrigen));
   c.push_back(Enlaza("ActualizaPendientePedido", {"Token", "Empresa", "pIdMovimiento"},

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Texto.h"  // AgregaTextoJson
+
 namespace quorvex {
 
 // Output stream for rapidjson::Writer; the destination can be switched, so one
@@ -23,9 +25,6 @@ class SalidaTexto {
 };
 
 using EscritorJson = rapidjson::Writer<SalidaTexto>;
-
-// Appends the text as a JSON string literal.
-void AgregaTextoJson(std::string& destino, std::string_view texto);
 
 // Appends the number as the writer writes it ("25.0", "0.1", "1e21"): the
 // shortest digits that read back as the same double; null when not finite.

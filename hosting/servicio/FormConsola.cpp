@@ -24,17 +24,18 @@ unsigned short PuertoConfigurado() {
 TFormConsola1::TFormConsola1(bool gServicio, OpcionesConsola opciones)
     : FServer(ConDirectorio(std::move(opciones.servidor))),
       intervaloToken_(opciones.intervaloToken),
-      instalaRegistro_(static_cast<bool>(opciones.registraToken)) {
+      instalaEnganches_(opciones.registraToken || opciones.mantenSDK) {
   if (gServicio) StartServer();
   // Installed after the server's start, which may throw, so that no hook
   // outlives a console that failed to start; the rotation below registers the
   // first token.
-  if (instalaRegistro_) {
-    FijaEnganchesToken({.registra =
-                            [this, registra = std::move(opciones.registraToken)](const std::string& token) {
-                              if (Activo()) registra(gPuerto(), token);
-                            },
-                        .mantenSDK = {}});
+  if (instalaEnganches_) {
+    std::function<void(const std::string&)> registra;
+    if (opciones.registraToken)
+      registra = [this, registraToken = std::move(opciones.registraToken)](const std::string& token) {
+        if (Activo()) registraToken(gPuerto(), token);
+      };
+    FijaEnganchesToken({.registra = std::move(registra), .mantenSDK = std::move(opciones.mantenSDK)});
   }
   TimerTokenTimer();
   timer_ = std::jthread([this](std::stop_token alto) { TimerToken(alto); });
@@ -43,7 +44,7 @@ TFormConsola1::TFormConsola1(bool gServicio, OpcionesConsola opciones)
 TFormConsola1::~TFormConsola1() {
   timer_.request_stop();
   timer_.join();
-  if (instalaRegistro_) FijaEnganchesToken({});
+  if (instalaEnganches_) FijaEnganchesToken({});
   Stop1Click();
 }
 

@@ -27,6 +27,10 @@ struct OpcionesConsola {
   // thread: it must return at once. When set, the console installs it as the
   // token's registration hook for its lifetime.
   std::function<void(unsigned short gPuerto, const std::string& token)> registraToken{};
+  // The SDK keep-alive, called on every tick of the token timer (and once at
+  // the console's creation) from the timer's thread; installed as the token's
+  // keep-alive hook for the console's lifetime when set.
+  std::function<void()> mantenSDK{};
 };
 
 class TFormConsola1 {
@@ -51,7 +55,7 @@ class TFormConsola1 {
 
   ServidorHttps FServer;
   std::chrono::milliseconds intervaloToken_;
-  bool instalaRegistro_;
+  bool instalaEnganches_;
   std::mutex mutexTimer_;
   std::condition_variable_any despierta_;
   std::jthread timer_;

@@ -22,6 +22,7 @@
 #include "hosting/servicio/ComandoVpn.h"
 #include "hosting/servicio/FormConsola.h"
 #include "hosting/web/Plantillas.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace {
 
@@ -46,21 +47,28 @@ int Sirve() {
   quorvex::InstalaPlantillas(quorvex::DirectorioPrograma());
   quorvex::FijaInstaladorScripts(quorvex::InstalaScriptsReporteador);
 
+  // Loads the SDK library and signs in before the first request can need it.
+  quorvex::TFormMetodosSDKContpaq& sdk = quorvex::FormMetodosSDKContpaq();
   try {
     // Outlives the console, which hands it every token while it serves.
     quorvex::RegistradorToken registrador;
-    quorvex::TFormConsola1 consola(
-        /*gServicio=*/true,
-        {.servidor = {}, .registraToken = [&registrador](unsigned short gPuerto, const std::string& token) {
-           registrador.Registra(gPuerto, token);
-         }});
-    // A provisioned machine whose VPN is not up yet starts it.
-    quorvex::IniciaVPN(quorvex::OpcionesVpnConfiguradas(quorvex::kArchivoOVPN));
-    std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
-              << quorvex::DirectorioPrograma().string() << ")" << std::endl;
-    int senal = 0;
-    sigwait(&senales, &senal);
-    quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+    {
+      quorvex::TFormConsola1 consola(
+          /*gServicio=*/true,
+          {.servidor = {},
+           .registraToken = [&registrador](unsigned short gPuerto,
+                                           const std::string& token) { registrador.Registra(gPuerto, token); },
+           .mantenSDK = [&sdk] { sdk.sdkBuscaIDProducto(1); }});
+      // A provisioned machine whose VPN is not up yet starts it.
+      quorvex::IniciaVPN(quorvex::OpcionesVpnConfiguradas(quorvex::kArchivoOVPN));
+      std::cout << "Servidor Quorvex escuchando en el puerto " << consola.gPuerto() << " ("
+                << quorvex::DirectorioPrograma().string() << ")" << std::endl;
+      int senal = 0;
+      sigwait(&senales, &senal);
+      quorvex::Bitacora("Servidor detenido por la señal " + std::to_string(senal));
+    }
+    // Once no request is left to use it.
+    sdk.CierraSDKEmpresa();
   } catch (const std::exception& e) {
     const std::string mensaje = std::string("No se pudo iniciar el servidor: ") + e.what();
     quorvex::Bitacora(mensaje);

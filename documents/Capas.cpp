@@ -1,5 +1,7 @@
 // Cost layers (lots and import layers): a movement is linked to a layer, and
 // the layer's stock and unit cost are recomputed from all of its links.
+#include "documents/Capas.h"
+
 #include <exception>
 
 #include "core/SyncServermethods.h"
@@ -7,9 +9,6 @@
 
 namespace quorvex {
 
-namespace {
-
-// The layer's stock and unit cost from its movement links. Throws db::Error.
 void RecalculaCapa(const Empresa& pEmpresa, std::int32_t pCIDCAPA) {
   auto recalcula = pEmpresa.Prepara(
       "Update admCapasProducto set CEXISTENCIA = ISNULL((\n"
@@ -29,8 +28,6 @@ void RecalculaCapa(const Empresa& pEmpresa, std::int32_t pCIDCAPA) {
   recalcula->Asigna("CIDCAPA", std::int64_t{pCIDCAPA});
   recalcula->Ejecuta();
 }
-
-}  // namespace
 
 std::int32_t TServerMethodsSync::AgregaCapa(const std::string& Token, std::int32_t pIdMovimiento, std::int32_t pCapa,
                                             std::int32_t pCTIPOCAPA, const std::string& pCCODIGOPRODUCTO,

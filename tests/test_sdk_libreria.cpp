@@ -290,12 +290,15 @@ TEST_F(LibreriaSdk, LosCamposLibresSeGuardanYLosTextosLleganEnWindows1252) {
   sdk::TDocumento d = Documento("FAC", 7, "\xd1U01");  // "ÑU01"
   int id = 0;
   ASSERT_EQ(Sdk().fAltaDocumento(&id, &d), 0);
+  const std::string folio = "select * from admFoliosDigitales where CIDDOCTO = " + std::to_string(id);
+  EXPECT_EQ(Fila(folio).at("CCODCONCBA"), "G01");  // the customer's CFDI use
   const std::vector<std::pair<std::string, std::string>> campos{
       {"CTEXTOEXTRA1", "Facturaci\xf3n de caf\xe9"},  // "Facturación de café"
       {"cdestinatario", "Jos\xe9 P\xe9rez"},
       {"CFECHAVENCIMIENTO", "04/14/2024"},
       {"CNUMEROCAJAS", "3"},
       {"CMETODOPAG", "PUE"},
+      {"ccodconcba", "G03"},  // the CFDI use, kept in the digital-folio row
   };
   for (const auto& [campo, valor] : campos) EXPECT_EQ(Sdk().fSetDatoDocumento(campo.c_str(), valor.c_str()), 0);
   ASSERT_EQ(Sdk().fGuardaDocumento(), 0);
@@ -308,8 +311,7 @@ TEST_F(LibreriaSdk, LosCamposLibresSeGuardanYLosTextosLleganEnWindows1252) {
   EXPECT_EQ(fila.at("CNUMEROCAJAS"), "3.0");
   EXPECT_EQ(fila.at("CMETODOPAG"), "PUE");
   EXPECT_EQ(fila.at("CFECHA"), "2024-03-15 00:00:00.000");
-  // The electronic invoice's folio row takes the customer's CFDI use.
-  EXPECT_EQ(Fila("select * from admFoliosDigitales where CIDDOCTO = " + std::to_string(id)).at("CCODCONCBA"), "G01");
+  EXPECT_EQ(Fila(folio).at("CCODCONCBA"), "G03");
 
   // fError answers Windows-1252, cut to the buffer and zero-terminated.
   EXPECT_EQ(TextoError(9), "El almac\xe9n no existe");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/Utiles.h"
 #include "db/Transaccion.h"
 #include "documents/Concepto.h"
 #include "documents/Encabezado.h"
@@ -18,6 +19,9 @@ namespace {
 // Kinds whose partner is a supplier: purchase order, supplier consignment,
 // purchase and purchase return.
 constexpr std::int32_t kDocumentosProveedor[] = {17, 18, 19, 20};
+
+// The CFDI use of an electronic invoice, a field of its digital-folio row.
+constexpr const char* kUsoCfdi = "CCODCONCBA";
 
 template <std::size_t N>
 std::string Campo(const char (&pCampo)[N]) {
@@ -80,6 +84,10 @@ std::int32_t AltaDocumento(SesionSdk& pSesion, const TDocumento& pDocumento, boo
 
 void SetDatoDocumento(SesionSdk& pSesion, const std::string& pCampo, const std::string& pValor) {
   Actual(pSesion);
+  if (IgualSinMayusculas(pCampo, kUsoCfdi)) {
+    pSesion.camposDocumento[kUsoCfdi] = pValor;
+    return;
+  }
   const std::string campo = CampoDeTabla(pSesion, "admDocumentos", pCampo);
   if (campo == "CIDDOCUMENTO") throw ErrorSdk(kCampoNoExiste, campo);
   // Checked now, so that the caller learns which field was wrong.
@@ -95,6 +103,8 @@ void GuardaDocumento(SesionSdk& pSesion) {
   const Empresa& empresa = EmpresaAbierta(pSesion);
   const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(empresa);
   db::Transaccion transaccion(empresa.ConexionAbierta());
+  if (const auto uso = campos.extract(kUsoCfdi))
+    ActualizaFila(empresa, "admFoliosDigitales", "CIDDOCTO", id, {{kUsoCfdi, uso.mapped()}});
   std::map<std::string, db::Valor> valores;
   for (const auto& [campo, valor] : campos)
     valores[campo] = ValorDeColumna(TipoColumna(pSesion, "admDocumentos", campo), valor);

@@ -17,7 +17,8 @@ namespace quorvex::sdk {
 // becomes the current document. The new CIDDOCUMENTO.
 std::int32_t AltaDocumento(SesionSdk& pSesion, const TDocumento& pDocumento, bool pCargoAbono);
 // Keeps a field of the current document for GuardaDocumento; the name must be
-// a column of admDocumentos other than its key.
+// a column of admDocumentos other than its key, or "ccodconcba", the CFDI use
+// kept in the document's digital-folio row.
 void SetDatoDocumento(SesionSdk& pSesion, const std::string& pCampo, const std::string& pValor);
 // Writes the kept fields (all or none). A total set without a pending amount
 // leaves pending what settlements have not covered.

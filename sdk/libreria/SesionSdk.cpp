@@ -39,7 +39,9 @@ std::string Mayusculas(std::string_view pTexto) {
 }  // namespace
 
 SesionSdk& Sesion() {
-  static SesionSdk sesion;
+  // Never destroyed: at process exit the database layer's own statics may be
+  // gone before it, and a company left open must not be closed into them.
+  static SesionSdk& sesion = *new SesionSdk;
   return sesion;
 }
 

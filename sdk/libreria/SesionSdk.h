@@ -1,7 +1,8 @@
 #pragma once
 // The library's process-wide state: the open company, the current document
 // and movement, and the fields set on them waiting for their store call. One
-// instance (Sesion()), living until the library is unloaded. Not thread-safe
+// instance (Sesion()), never destroyed (fCierraEmpresa or fTerminaSDK close
+// the company). Not thread-safe
 // by itself: every entry point holds Sesion().mutex for its whole call, so
 // calls from several threads take turns.
 #include <cstdint>

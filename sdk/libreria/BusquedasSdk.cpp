@@ -49,8 +49,8 @@ std::int32_t IdAgente(const Empresa& pEmpresa, const std::string& pCodigo) {
   return *id;
 }
 
-std::int32_t IdDocumento(const Empresa& pEmpresa, const std::string& pConcepto, const std::string& pSerie,
-                         double pFolio) {
+std::optional<std::int32_t> BuscaIdDocumento(const Empresa& pEmpresa, const std::string& pConcepto,
+                                             const std::string& pSerie, double pFolio) {
   auto consulta = pEmpresa.Prepara(
       "Select d.CIDDOCUMENTO from admDocumentos d\n"
       "inner join admConceptos c on c.CIDCONCEPTODOCUMENTO = d.CIDCONCEPTODOCUMENTO\n"
@@ -60,9 +60,15 @@ std::int32_t IdDocumento(const Empresa& pEmpresa, const std::string& pConcepto, 
   consulta->Asigna("serie", pSerie);
   consulta->Asigna("folio", pFolio);
   db::Cursor& fila = consulta->Abre();
-  if (!fila.Siguiente())
+  return fila.Siguiente() ? std::optional(Entero(fila, 0)) : std::nullopt;
+}
+
+std::int32_t IdDocumento(const Empresa& pEmpresa, const std::string& pConcepto, const std::string& pSerie,
+                         double pFolio) {
+  const auto id = BuscaIdDocumento(pEmpresa, pConcepto, pSerie, pFolio);
+  if (!id)
     throw ErrorSdk(kDocumentoNoExiste, pConcepto + " " + pSerie + " " + std::to_string(static_cast<long long>(pFolio)));
-  return Entero(fila, 0);
+  return *id;
 }
 
 DocumentoSdk LeeDocumentoSdk(const Empresa& pEmpresa, std::int32_t pIdDocumento) {

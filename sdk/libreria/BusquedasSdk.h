@@ -3,6 +3,7 @@
 // Each throws ErrorSdk with the code of what was not found, db::Error when a
 // query fails.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Empresa.h"
@@ -22,7 +23,10 @@ ClienteSdk LeeCliente(const Empresa& pEmpresa, const std::string& pCodigo);
 
 std::int32_t IdAgente(const Empresa& pEmpresa, const std::string& pCodigo);
 
-// The document of a concept code, series and folio.
+// The document of a concept code, series and folio (the first one written);
+// nullopt, or for IdDocumento ErrorSdk kDocumentoNoExiste, when there is none.
+std::optional<std::int32_t> BuscaIdDocumento(const Empresa& pEmpresa, const std::string& pConcepto,
+                                             const std::string& pSerie, double pFolio);
 std::int32_t IdDocumento(const Empresa& pEmpresa, const std::string& pConcepto, const std::string& pSerie,
                          double pFolio);
 

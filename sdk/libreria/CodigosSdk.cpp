@@ -6,7 +6,7 @@
 namespace quorvex::sdk {
 
 std::string TextoCodigo(int pCodigo) {
-  static const std::array<std::pair<int, const char*>, 25> kTextos{{
+  static const std::array<std::pair<int, const char*>, 26> kTextos{{
       {kExito, "Sin error"},
       {kSistemaNoSoportado, "Esta librería sólo atiende a CONTPAQ I COMERCIAL"},
       {kSinEmpresa, "No hay una empresa abierta"},
@@ -32,6 +32,7 @@ std::string TextoCodigo(int pCodigo) {
       {kAsociacionNoExiste, "Los documentos no están asociados"},
       {kSinExistencia, "No hay existencia del lote, pedimento o serie"},
       {kErrorInterno, "Error interno de la librería"},
+      {kFolioExiste, "Ya existe un documento del concepto con esa serie y folio"},
   }};
   for (const auto& [codigo, texto] : kTextos)
     if (codigo == pCodigo) return texto;

@@ -34,6 +34,7 @@ enum CodigoSdk : int {
   kAsociacionNoExiste = 22,
   kSinExistencia = 23,
   kErrorInterno = 24,
+  kFolioExiste = 25,
 };
 
 // The code's text in UTF-8; a text naming the number for an unknown code.

@@ -74,6 +74,11 @@ std::int32_t AltaDocumento(SesionSdk& pSesion, const TDocumento& pDocumento, boo
   e.pCGASTO3 = pDocumento.AGASTO3;
 
   const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(empresa);
+  // Documents are found by concept, series and folio (to cancel, delete or
+  // settle them): a second one with the same key would stand for the first.
+  if (BuscaIdDocumento(empresa, Campo(pDocumento.ACODCONCEPTO), e.pCSERIEDOCUMENTO, e.pCFOLIO))
+    throw ErrorSdk(kFolioExiste,
+                   Campo(pDocumento.ACODCONCEPTO) + " " + e.pCSERIEDOCUMENTO + " " + std::to_string(e.pCFOLIO));
   const std::int32_t id = EscribeDocumento(empresa, e, concepto, idConcepto, cliente, proveedor, agente);
   if (id == 0) throw ErrorSdk(kErrorBaseDatos, "admDocumentos");
   pSesion.documento = id;

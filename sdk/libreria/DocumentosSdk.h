@@ -14,7 +14,8 @@ namespace quorvex::sdk {
 
 // The header of the record, written at once (totals as the record gives
 // them; a payment or charge document, pCargoAbono, is wholly pending). It
-// becomes the current document. The new CIDDOCUMENTO.
+// becomes the current document. The new CIDDOCUMENTO; refused (kFolioExiste)
+// when the concept already has a document of that series and folio.
 std::int32_t AltaDocumento(SesionSdk& pSesion, const TDocumento& pDocumento, bool pCargoAbono);
 // Keeps a field of the current document for GuardaDocumento; the name must be
 // a column of admDocumentos other than its key, or "ccodconcba", the CFDI use

@@ -47,7 +47,7 @@ int Ejecuta(const char* pEntrada, Operacion&& pOperacion) {
   }
 }
 
-int Acepta(SesionSdk&) { return kExito; }
+void Acepta(SesionSdk&) {}
 
 }  // namespace
 

@@ -345,6 +345,7 @@ TEST_F(LibreriaSdk, LoQueNoExisteSeRechazaConUnCodigoConTextoYNoEscribeNada) {
       {"agente", [&] { return alta(Documento("FAC", 9, "CL001", "AG99")); }},
       {"fecha", [&] { return alta(conFecha("02/30/2024")); }},
       {"folio repetido", [&] { return alta(Documento("FAC", 101, "CL001")); }},
+      {"folio negativo", [&] { return alta(Documento("FAC", -1, "CL001")); }},
       {"producto", [&] { return movimiento("P999", "A01"); }},
       {"almacen", [&] { return movimiento("P001", "A99"); }},
       {"documento", [] { return Sdk().fBuscarDocumento("FAC", "A", "999"); }},

@@ -48,6 +48,8 @@ std::int32_t AltaDocumento(SesionSdk& pSesion, const TDocumento& pDocumento, boo
   EncabezadoDocumento e;
   e.pTipo = std::to_string(idConcepto);
   e.pCSERIEDOCUMENTO = Campo(pDocumento.ASERIE);
+  if (!(pDocumento.AFOLIO >= 0 && pDocumento.AFOLIO <= 2147483647.0))
+    throw ErrorSdk(kValorNoValido, "AFOLIO " + std::to_string(pDocumento.AFOLIO));
   e.pCFOLIO = static_cast<std::int32_t>(pDocumento.AFOLIO);
   e.pCFECHA = LeeFecha(Campo(pDocumento.AFECHA));
   // Dates the record has no field for are the document's own until set.

@@ -467,7 +467,7 @@ TEST_F(LibreriaSdk, UnPagoSaldaLaFacturaYQuitarLaAsociacionDevuelveLosPendientes
   EXPECT_NE(Sdk().fBorrarAsociacion(&aPagar, &conPago), 0);
 }
 
-TEST_F(LibreriaSdk, LotesYSeriesDeUnMovimiento) {
+TEST_F(LibreriaSdk, LotesYSeriesDeUnMovimientoYSuBorrado) {
   // An invoice moves stock out: its lot must be on hand and its serial
   // number in stock.
   const std::int32_t factura = Factura(101, {{"P001", {{"CUNIDADESCAPTURADAS", "1"}, {"CPRECIO", "10"}}}});
@@ -477,22 +477,35 @@ TEST_F(LibreriaSdk, LotesYSeriesDeUnMovimiento) {
   lote.AUNIDADES = 1;
   Copia(lote.ANUMEROLOTE, "L-1");
   EXPECT_NE(Sdk().fAltaMovimientoSeriesCapas(movimiento, &lote), 0);
+  // Lot L-1 entered with 5 units by a purchase movement; serial S-1 in stock.
   Ejecuta(kBase,
+          "insert into admMovimientos (CIDMOVIMIENTO, CIDDOCUMENTO, CIDPRODUCTO, CIDALMACEN, CUNIDADES, "
+          "CAFECTAEXISTENCIA) values (900, 900, 1, 1, 5, 1);"
           "insert into admCapasProducto (CIDCAPA, CIDALMACEN, CIDPRODUCTO, CTIPOCAPA, CNUMEROLOTE, CEXISTENCIA) "
           "values (1, 1, 1, 1, 'L-1', 5);"
+          "insert into admMovimientosCapas (CIDMOVIMIENTO, CIDCAPA, CUNIDADES, CTIPOCAPA) values (900, 1, 5, 1);"
           "insert into admNumerosSerie (CIDSERIE, CIDPRODUCTO, CNUMEROSERIE, CESTADO, CIDALMACEN) "
           "values (1, 1, 'S-1', 1, 1);");
   ASSERT_EQ(Sdk().fAltaMovimientoSeriesCapas(movimiento, &lote), 0);
-  // The layer's stock is recomputed from its links, as AgregaCapa does: one unit out.
-  EXPECT_EQ(Fila("select * from admCapasProducto where CIDCAPA = 1").at("CEXISTENCIA"), "-1.0");
-  EXPECT_EQ(Fila("select * from admMovimientosCapas").at("CIDMOVIMIENTO"), std::to_string(movimiento));
+  const std::string capa = "select * from admCapasProducto where CIDCAPA = 1";
+  EXPECT_EQ(Fila(capa).at("CEXISTENCIA"), "4.0");
+  EXPECT_EQ(Cuenta("select * from admMovimientosCapas where CIDMOVIMIENTO = " + std::to_string(movimiento)), 1u);
   sdk::TSeriesCapas serie{};
   serie.AUNIDADES = 1;
   Copia(serie.ASERIES, "S-1");
   ASSERT_EQ(Sdk().fAltaMovimientoSeriesCapas(movimiento, &serie), 0);
-  EXPECT_EQ(Fila("select * from admNumerosSerie where CIDSERIE = 1").at("CESTADO"), "7");
+  const std::string numero = "select * from admNumerosSerie where CIDSERIE = 1";
+  EXPECT_EQ(Fila(numero).at("CESTADO"), "7");
   EXPECT_EQ(Fila("select * from admMovimientosSerie").at("CIDSERIE"), "1");
   EXPECT_NE(Sdk().fAltaMovimientoSeriesCapas(movimiento, &serie), 0);  // sold already
+
+  // Deleting the invoice gives the unit back to the lot and the number back to stock.
+  ASSERT_EQ(Sdk().fBuscarIdDocumento(factura), 0);
+  ASSERT_EQ(Sdk().fBorraDocumento(), 0);
+  EXPECT_EQ(Fila(capa).at("CEXISTENCIA"), "5.0");
+  EXPECT_EQ(Fila(numero).at("CESTADO"), "1");
+  EXPECT_EQ(Cuenta("select * from admMovimientosCapas"), 1u);  // the purchase's
+  EXPECT_EQ(Cuenta("select * from admMovimientosSerie"), 0u);
 }
 
 TEST_F(LibreriaSdk, ElSiguienteFolioYElProductoDelKeepAlive) {

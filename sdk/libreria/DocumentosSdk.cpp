@@ -151,6 +151,24 @@ void BorraDocumento(SesionSdk& pSesion) {
       "(Select CIDMOVIMIENTO from admMovimientos where CIDDOCUMENTO = :id\n"
       " or (CIDDOCUMENTO = 0 and CIDMOVTOOWNER in\n"
       "     (Select CIDMOVIMIENTO from admMovimientos where CIDDOCUMENTO = :id)))";
+  // Their lots and entries get back what they moved, their serial numbers
+  // the state they had before.
+  Ejecuta(empresa,
+          "Update admCapasProducto set CEXISTENCIA = CEXISTENCIA - ISNULL((\n"
+          "  Select sum(case when m.CAFECTAEXISTENCIA = 1 then c.CUNIDADES\n"
+          "                  when m.CAFECTAEXISTENCIA = 2 then -c.CUNIDADES else 0 end)\n"
+          "  from admMovimientosCapas c inner join admMovimientos m on m.CIDMOVIMIENTO = c.CIDMOVIMIENTO\n"
+          "  where c.CIDCAPA = admCapasProducto.CIDCAPA and c.CIDMOVIMIENTO in " +
+              movimientos +
+              "), 0)\n"
+              "where CIDCAPA in (Select CIDCAPA from admMovimientosCapas where CIDMOVIMIENTO in " +
+              movimientos + ")",
+          id);
+  Ejecuta(empresa,
+          "Update admNumerosSerie set CESTADO = CESTADOANTERIOR\n"
+          "where CIDSERIE in (Select CIDSERIE from admMovimientosSerie where CIDMOVIMIENTO in " +
+              movimientos + ")",
+          id);
   Ejecuta(empresa, "Delete from admMovimientosCapas where CIDMOVIMIENTO in " + movimientos, id);
   Ejecuta(empresa, "Delete from admMovimientosSerie where CIDMOVIMIENTO in " + movimientos, id);
   Ejecuta(empresa, "Delete from admMovimientos where CIDMOVIMIENTO in " + movimientos, id);

@@ -30,7 +30,8 @@ void BuscaDocumento(SesionSdk& pSesion, std::int32_t pIdDocumento);
 // with settlements.
 void CancelaDocumento(SesionSdk& pSesion);
 // The document, its movements with their hidden partners, lot and serial
-// links, and its digital folio; refused while settlements hang off it.
+// links (the lots get their units back, the serial numbers their previous
+// state), and its digital folio; refused while settlements hang off it.
 void BorraDocumento(SesionSdk& pSesion);
 // The highest folio of the concept's documents in that series, plus one.
 double SiguienteFolio(SesionSdk& pSesion, const std::string& pConcepto, const std::string& pSerie);

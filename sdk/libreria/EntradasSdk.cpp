@@ -2,7 +2,6 @@
 // the signatures of sdk/RegistrosSdk.h: the only symbols it exports. Each
 // takes the session's mutex for its whole call, turns its arguments into the
 // library's operations and their failures into result codes.
-#include <cstring>
 #include <exception>
 #include <type_traits>
 

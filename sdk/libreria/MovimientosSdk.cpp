@@ -85,6 +85,14 @@ const std::array<std::pair<const char*, Miembro>, 57> kCampos{{
     {"CIDMOVTODESTINO", &M::pCIDMOVTODESTINO},
 }};
 
+// What the amounts of a movement are worked out with, besides its fields.
+struct ReglasCalculo {
+  double impuestoProducto = 0;  // the product's VAT percentage, when none is set
+  bool preciosConIva = false;   // prices include tax 1
+  std::int64_t decimalesUnidades = 2;
+  std::int64_t decimalesPrecio = 2;
+};
+
 // Keys and the rows the movement belongs to: not the caller's to change.
 constexpr std::array<const char*, 4> kNoAsignables{"CIDMOVIMIENTO", "CIDDOCUMENTO", "CIDPRODUCTO", "CIDALMACEN"};
 
@@ -172,8 +180,12 @@ std::int32_t NumeroSiguiente(const Empresa& pEmpresa, std::int32_t pIdDocumento)
   return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 1;
 }
 
-}  // namespace
-
+// pBase with the fields of pCampos (column name -> text) applied, and every
+// amount not set worked out: units from captured units and the other way
+// round, price from captured price, net = units x price (without tax 1 when
+// prices include it), discounts from their percentages, taxes and
+// retentions from theirs over net minus discounts, total. Throws ErrorSdk
+// kValorNoValido / kFechaNoValida for a text that is not its field's.
 MovimientoDocumento CalculaMovimiento(const MovimientoDocumento& pBase, const CamposPendientes& pCampos,
                                       const ReglasCalculo& pReglas) {
   M m = pBase;
@@ -217,6 +229,8 @@ MovimientoDocumento CalculaMovimiento(const MovimientoDocumento& pBase, const Ca
     m.pCTOTAL = dinero(base + m.pCIMPUESTO1 + m.pCIMPUESTO2 + m.pCIMPUESTO3 - m.pCRETENCION1 - m.pCRETENCION2);
   return m;
 }
+
+}  // namespace
 
 std::int32_t AltaMovimiento(SesionSdk& pSesion, std::int32_t pIdDocumento, const TRegMovimiento& pMovimiento) {
   const Empresa& empresa = EmpresaAbierta(pSesion);

@@ -17,23 +17,6 @@
 
 namespace quorvex::sdk {
 
-// What the amounts of a movement are worked out with, besides its fields.
-struct ReglasCalculo {
-  double impuestoProducto = 0;  // the product's VAT percentage, when none is set
-  bool preciosConIva = false;   // prices include tax 1
-  std::int64_t decimalesUnidades = 2;
-  std::int64_t decimalesPrecio = 2;
-};
-
-// pBase with the fields of pCampos (column name -> text) applied, and every
-// amount not set worked out: units from captured units and the other way
-// round, price from captured price, net = units x price (without tax 1 when
-// prices include it), discounts from their percentages, taxes and
-// retentions from theirs over net minus discounts, total. Throws ErrorSdk
-// kValorNoValido / kFechaNoValida for a text that is not its field's.
-MovimientoDocumento CalculaMovimiento(const MovimientoDocumento& pBase, const CamposPendientes& pCampos,
-                                      const ReglasCalculo& pReglas);
-
 // A movement of document pIdDocumento with the record's product, warehouse,
 // units, price and cost; it becomes the current movement. The new CIDMOVIMIENTO.
 std::int32_t AltaMovimiento(SesionSdk& pSesion, std::int32_t pIdDocumento, const TRegMovimiento& pMovimiento);

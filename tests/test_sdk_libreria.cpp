@@ -207,64 +207,95 @@ Registro Sin(Registro fila, std::initializer_list<const char*> columnas) {
   return fila;
 }
 
+// One movement: the fields the bridge sets through the library, and the
+// movement text fields (by number) a caller of the SQL route sends for it.
+struct MovimientoCaso {
+  std::string producto;
+  std::vector<std::pair<std::string, std::string>> camposSdk;
+  std::map<int, std::string> importesSql;
+};
+
+struct CasoFactura {
+  const char* nombre;
+  bool preciosConIva;
+  std::vector<MovimientoCaso> movimientos;
+  const char* total;
+  const char* descuentos;
+};
+
+// Movement text fields: 4 units, 5 captured, 6 price, 7 captured price,
+// 9 net, 10/11 tax 1 and %, 20/21 discount 1 and %, 30 total.
+const std::vector<CasoFactura> kFacturas{
+    {"sin IVA en el precio: 3 x 100 al 16 %; 2 x 50 con 10 % de descuento, IVA sobre el resto",
+     false,
+     {{"P001",
+       {{"CUNIDADESCAPTURADAS", "3"}, {"CPRECIO", "100"}},
+       {{4, "3"}, {5, "3"}, {6, "100"}, {7, "100"}, {9, "300"}, {10, "48"}, {11, "16"}, {30, "348"}}},
+      {"P002",
+       {{"CUNIDADESCAPTURADAS", "2"}, {"CPRECIO", "50"}, {"CPORCENTAJEDESCUENTO1", "10"}},
+       {{4, "2"},
+        {5, "2"},
+        {6, "50"},
+        {7, "50"},
+        {9, "100"},
+        {10, "14.4"},
+        {11, "16"},
+        {20, "10"},
+        {21, "10"},
+        {30, "104.4"}}}},
+     "452.4",
+     "10.0"},
+    {"con IVA en el precio: 2 x 116 son 200 más 32 de IVA",
+     true,
+     {{"P001",
+       {{"CUNIDADESCAPTURADAS", "2"}, {"CPRECIO", "116"}},
+       {{4, "2"}, {5, "2"}, {6, "116"}, {7, "116"}, {9, "200"}, {10, "32"}, {11, "16"}, {30, "232"}}}},
+     "232.0",
+     "0.0"},
+};
+
 TEST_F(LibreriaSdk, UnaFacturaDeLaLibreriaEsLaMismaQueLaDeLaRutaSql) {
-  // 3 x 100 at 16 %; 2 x 50 with 10 % discount, VAT over the rest.
-  const std::int32_t sdk =
-      Factura(101, {{"P001", {{"CUNIDADESCAPTURADAS", "3"}, {"CPRECIO", "100"}}},
-                    {"P002", {{"CUNIDADESCAPTURADAS", "2"}, {"CPRECIO", "50"}, {"CPORCENTAJEDESCUENTO1", "10"}}}});
-  ASSERT_NE(sdk, 0);
+  double folio = 100;
+  for (const CasoFactura& caso : kFacturas) {
+    SCOPED_TRACE(caso.nombre);
+    Ejecuta(kBase, std::string("update admParametros set CPRECIOSCONIVA = ") + (caso.preciosConIva ? "1" : "0"));
+    GuardaDatoRegestry("ErrorSDK", "");
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> movimientosSdk;
+    for (const auto& m : caso.movimientos) movimientosSdk.emplace_back(m.producto, m.camposSdk);
+    const std::int32_t sdk = Factura(++folio, movimientosSdk);
+    ASSERT_NE(sdk, 0);
 
-  GuardaDatoRegestry("ErrorSDK", "T");  // the server writes kind 4 with SQL
-  const std::int32_t sql = m_.AgregaEncabezado(TokenDe(2, kBase), 0, EncabezadoSql(102));
-  ASSERT_NE(sql, 0);
-  // fields: 2 product, 4 units, 5 captured, 6 price, 7 captured price, 9 net,
-  // 10/11 tax 1 and %, 20/21 discount 1 and %, 30 total
-  ASSERT_NE(m_.AgregaDetalle(TokenDe(2, kBase), 0, 0, 0, 0, 0,
-                             MovimientoSql(sql, 1,
-                                           {{2, "P001"},
-                                            {4, "3"},
-                                            {5, "3"},
-                                            {6, "100"},
-                                            {7, "100"},
-                                            {9, "300"},
-                                            {10, "48"},
-                                            {11, "16"},
-                                            {30, "348"}})),
-            0);
-  ASSERT_NE(m_.AgregaDetalle(TokenDe(2, kBase), 0, 0, 0, 0, 0,
-                             MovimientoSql(sql, 2,
-                                           {{2, "P002"},
-                                            {4, "2"},
-                                            {5, "2"},
-                                            {6, "50"},
-                                            {7, "50"},
-                                            {9, "100"},
-                                            {10, "14.4"},
-                                            {11, "16"},
-                                            {20, "10"},
-                                            {21, "10"},
-                                            {30, "104.4"}})),
-            0);
+    GuardaDatoRegestry("ErrorSDK", "T");  // the server writes kind 4 with SQL
+    const std::int32_t sql = m_.AgregaEncabezado(TokenDe(2, kBase), 0, EncabezadoSql(++folio));
+    ASSERT_NE(sql, 0);
+    int numero = 0;
+    for (const auto& m : caso.movimientos) {
+      std::map<int, std::string> campos = m.importesSql;
+      campos[2] = m.producto;
+      ASSERT_NE(m_.AgregaDetalle(TokenDe(2, kBase), 0, 0, 0, 0, 0, MovimientoSql(sql, ++numero, campos)), 0);
+    }
 
-  const Registro cabecera = DocumentoId(sdk);
-  EXPECT_EQ(cabecera.at("CTOTAL"), "452.4");
-  EXPECT_EQ(cabecera.at("CPENDIENTE"), "452.4");
-  EXPECT_EQ(cabecera.at("CDESCUENTOMOV"), "10.0");
-  EXPECT_EQ(Sin(cabecera, {"CIDDOCUMENTO", "CFOLIO", "CGUIDDOCUMENTO"}),
-            Sin(DocumentoId(sql), {"CIDDOCUMENTO", "CFOLIO", "CGUIDDOCUMENTO"}));
+    const Registro cabecera = DocumentoId(sdk);
+    EXPECT_EQ(cabecera.at("CTOTAL"), caso.total);
+    EXPECT_EQ(cabecera.at("CPENDIENTE"), caso.total);
+    EXPECT_EQ(cabecera.at("CDESCUENTOMOV"), caso.descuentos);
+    EXPECT_EQ(Sin(cabecera, {"CIDDOCUMENTO", "CFOLIO", "CGUIDDOCUMENTO"}),
+              Sin(DocumentoId(sql), {"CIDDOCUMENTO", "CFOLIO", "CGUIDDOCUMENTO"}));
 
-  const std::string movimientos = "select * from admMovimientos where CIDDOCUMENTO = ";
-  const auto deSdk = Consulta(movimientos + std::to_string(sdk) + " order by CNUMEROMOVIMIENTO");
-  const auto deSql = Consulta(movimientos + std::to_string(sql) + " order by CNUMEROMOVIMIENTO");
-  ASSERT_EQ(deSdk.size(), 2u);
-  ASSERT_EQ(deSql.size(), 2u);
-  EXPECT_EQ(deSdk[0].at("CCOSTOESPECIFICO"), "30.0");  // 3 units at the unit cost of 10
-  for (std::size_t i = 0; i < deSdk.size(); ++i)
-    EXPECT_EQ(Sin(deSdk[i], {"CIDMOVIMIENTO", "CIDDOCUMENTO"}), Sin(deSql[i], {"CIDMOVIMIENTO", "CIDDOCUMENTO"}));
+    const std::string movimientos = "select * from admMovimientos where CIDDOCUMENTO = ";
+    const auto deSdk = Consulta(movimientos + std::to_string(sdk) + " order by CNUMEROMOVIMIENTO");
+    const auto deSql = Consulta(movimientos + std::to_string(sql) + " order by CNUMEROMOVIMIENTO");
+    ASSERT_EQ(deSdk.size(), caso.movimientos.size());
+    ASSERT_EQ(deSql.size(), caso.movimientos.size());
+    // P001 at the unit cost of 10.
+    EXPECT_EQ(deSdk[0].at("CCOSTOESPECIFICO"), std::to_string(std::stoi(deSdk[0].at("CUNIDADES")) * 10) + ".0");
+    for (std::size_t i = 0; i < deSdk.size(); ++i)
+      EXPECT_EQ(Sin(deSdk[i], {"CIDMOVIMIENTO", "CIDDOCUMENTO"}), Sin(deSql[i], {"CIDMOVIMIENTO", "CIDDOCUMENTO"}));
 
-  const std::string folios = "select * from admFoliosDigitales where CIDDOCTO = ";
-  EXPECT_EQ(Sin(Fila(folios + std::to_string(sdk)), {"CIDFOLDIG", "CIDDOCTO", "CFOLIO"}),
-            Sin(Fila(folios + std::to_string(sql)), {"CIDFOLDIG", "CIDDOCTO", "CFOLIO"}));
+    const std::string folios = "select * from admFoliosDigitales where CIDDOCTO = ";
+    EXPECT_EQ(Sin(Fila(folios + std::to_string(sdk)), {"CIDFOLDIG", "CIDDOCTO", "CFOLIO"}),
+              Sin(Fila(folios + std::to_string(sql)), {"CIDFOLDIG", "CIDDOCTO", "CFOLIO"}));
+  }
 }
 
 TEST_F(LibreriaSdk, ElMovimientoEditadoSeEscribeDeNuevoConSusImportes) {

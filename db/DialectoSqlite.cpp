@@ -28,7 +28,6 @@ bool EsLetra(char c) {
 }
 bool EsDePalabra(char c) { return EsLetra(c) || EsDigito(c) || c == '$'; }
 
-
 std::size_t FinNumero(std::string_view t, std::size_t i) {
   while (i < t.size() && (EsDigito(t[i]) || t[i] == '.')) ++i;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
@@ -110,17 +109,20 @@ bool EsTipoTexto(std::string_view tipo) {
 
 // Words after which a "+" is a sign, not an addition.
 constexpr std::array<std::string_view, 24> kAntesDeSigno{
-    "select", "where", "and", "or",  "not",  "then",     "else", "when",  "case", "on",     "by",     "set",
-    "is",     "like",  "in",  "as",  "top",  "distinct", "all",  "having", "values", "return", "between", "exists"};
+    "select", "where", "and", "or", "not", "then",     "else", "when",   "case",   "on",     "by",      "set",
+    "is",     "like",  "in",  "as", "top", "distinct", "all",  "having", "values", "return", "between", "exists"};
 
-constexpr std::array<std::string_view, 8> kFuncionesDeTexto{"substring", "ltrim", "rtrim", "upper",
-                                                            "lower",     "replace", "left", "right"};
+constexpr std::array<std::string_view, 8> kFuncionesDeTexto{"substring", "ltrim",   "rtrim", "upper",
+                                                            "lower",     "replace", "left",  "right"};
 
 class Traductor {
  public:
   explicit Traductor(std::string_view texto)
-      : texto_(texto), tokens_(Tokeniza(texto)), pareja_(tokens_.size(), kNinguno),
-        consumido_(tokens_.size(), 0), concatena_(tokens_.size(), 0) {
+      : texto_(texto),
+        tokens_(Tokeniza(texto)),
+        pareja_(tokens_.size(), kNinguno),
+        consumido_(tokens_.size(), 0),
+        concatena_(tokens_.size(), 0) {
     std::vector<std::size_t> abiertos;
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
       if (EsSimbolo(i, '(')) {
@@ -238,7 +240,10 @@ class Traductor {
   }
 
   void TraducePalabra(std::size_t i) {
-    if (EsPalabra(i, "dbo")) {
+    if (EsPistaDeTabla(i)) {
+      Edita(tokens_[i - 1].fin, tokens_[pareja_[i + 1]].fin, "");
+      Consume(i, pareja_[i + 1]);
+    } else if (EsPalabra(i, "dbo")) {
       QuitaEsquema(i);
     } else if (EsPalabra(i, "select")) {
       TraduceTop(i);
@@ -260,6 +265,16 @@ class Traductor {
         consumido_[i + 2] = 1;
       }
     }
+  }
+
+  // Token i begins "WITH (word, ...)" after a table name or alias.
+  bool EsPistaDeTabla(std::size_t i) const {
+    if (i == 0 || !EsPalabra(i, "with") || !EsNombre(i - 1) || !EsSimbolo(i + 1, '(')) return false;
+    const std::size_t cierra = pareja_[i + 1];
+    if (cierra == kNinguno || cierra == i + 2) return false;
+    for (std::size_t k = i + 2; k < cierra; ++k)
+      if (!(k % 2 == i % 2 ? Es(k, Clase::Palabra) : EsSimbolo(k, ','))) return false;
+    return true;
   }
 
   // dbo.name -> name; true when token i was that prefix.

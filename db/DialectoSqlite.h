@@ -12,6 +12,9 @@
 //   TOP ... PERCENT, TOP ... WITH TIES and UPDATE/DELETE TOP are left alone.
 // - The schema prefix dbo. / [dbo]. is removed; [name] becomes "name".
 // - N'text' becomes 'text'.
+// - Table hints, "WITH (word, ...)" after a table name or alias, are removed:
+//   SQLite locks the whole database, and a write transaction holds its lock
+//   from its start.
 // - CONVERT(type, x[, style]) becomes tsql_convert('type', x[, style]);
 //   CAST(x AS date|datetime|datetime2|smalldatetime) becomes
 //   tsql_convert('type', x), since SQLite would cast those to numbers. Both

@@ -172,22 +172,111 @@ std::int32_t ValidaDuplicadoDetalle(const Empresa& pEmpresa, std::int32_t pCIDDO
   return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
 }
 
+// A movement with the rows it reads, its amounts rounded: ready to be written.
+struct MovimientoPreparado {
+  MovimientoDocumento m;
+  FilaMovimiento fila;
+  double unidadesEnviadas = 0;  // the cost multiplies the units before rounding
+  Producto producto;
+  DocumentoMovimiento documento;
+  ConceptoDocumento concepto;
+  CalculoConcepto calculo;
+};
+
+MovimientoPreparado PreparaMovimiento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento) {
+  MovimientoPreparado p;
+  p.m = pMovimiento;
+  BitacoraM("pCTOTAL " + Texto(p.m.pCTOTAL));
+  p.producto = LeeProducto(pEmpresa, p.m.Codigo);
+  p.fila.idProducto = p.producto.CIDPRODUCTO;
+  p.fila.idUnidad = p.m.pCIDUNIDAD != 0 ? p.m.pCIDUNIDAD : p.producto.CIDUNIDADBASE;
+  p.unidadesEnviadas = p.m.pCUNIDADES;
+  p.documento = LeeDocumento(pEmpresa, p.m.pCIDDOCUMENTO);
+  p.concepto = LeeConcepto(pEmpresa, p.documento.CIDCONCEPTODOCUMENTO);
+  p.calculo = LeeCalculoConcepto(pEmpresa, p.documento.CIDCONCEPTODOCUMENTO);
+  BitacoraM("CPRECIOSCONIVA " + std::to_string(p.calculo.CPRECIOSCONIVA));
+  BitacoraM("CORDENCALCULO " + std::to_string(p.calculo.CORDENCALCULO));
+  RedondeaImportes(p.m, p.calculo, p.producto);
+  return p;
+}
+
+// The rows of a prepared movement under key pIdMovimiento (the next free key
+// when 0), inside the caller's transaction: the movement, the header's
+// totals, the cost rows of its day and a consignment's hidden partner. 0
+// (logged) when the warehouse is unknown or the insert fails.
+std::int32_t EscribeFilas(const Empresa& pEmpresa, MovimientoPreparado p, std::int32_t pIdMovimiento) {
+  MovimientoDocumento& m = p.m;
+  FilaMovimiento& fila = p.fila;
+  const DocumentoMovimiento& documento = p.documento;
+  const CalculoConcepto& calculo = p.calculo;
+  const Producto& producto = p.producto;
+  const double unidadesEnviadas = p.unidadesEnviadas;
+  // The cost is the company-wide one (warehouse 0), not the movement's warehouse's.
+  if (fila.idProducto != 0)
+    fila.costo = RevisaCostoHistorico(pEmpresa, fila.idProducto, 0, 1, m.pCFECHA) * unidadesEnviadas;
+
+  // Consignment (3) and kind 34 keep the kind asked for and always enter stock.
+  if (m.pCIDDOCUMENTODE == kConsignacion || m.pCIDDOCUMENTODE == 34) {
+    fila.idDocumentoDe = m.pCIDDOCUMENTODE;
+    fila.afectaExistencia = 1;
+  } else {
+    fila.idDocumentoDe = documento.CIDDOCUMENTODE;
+    fila.afectaExistencia = documento.CAFECTAEXISTENCIA;
+  }
+  if (fila.idDocumentoDe == 32 || fila.idDocumentoDe == 33) {
+    m.pCAFECTADOINVENTARIO = 1;
+    m.pCAFECTADOSALDOS = 1;
+    m.pCTIPOTRASPASO = 1;
+    if (fila.idDocumentoDe == 32 && m.pCCOSTOCAPTURADO == 0) {
+      if (m.pCUNIDADESCAPTURADAS > 0) m.pCCOSTOCAPTURADO = fila.costo / m.pCUNIDADESCAPTURADAS;
+      m.pCNETO = fila.costo;
+      m.pCTOTAL = fila.costo;
+    }
+  }
+
+  if (!m.Almacen.empty()) fila.idAlmacen = IdAlmacen(pEmpresa, m.Almacen);
+  if (fila.idAlmacen == 0) {
+    Bitacora("No se encontro el codigo de almacen " + m.Almacen);
+    return 0;
+  }
+  BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
+  BitacoraM("BuscaRegDocto " + std::to_string(m.pCIDDOCUMENTO));
+  BitacoraM("fAltaMov " + m.Almacen + m.Codigo + m.pCREFERENCIA);
+  BitacoraM("fGuardaMovto " + m.Almacen + m.Codigo + m.pCREFERENCIA);
+
+  fila.id = pIdMovimiento != 0 ? pIdMovimiento : SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
+  auto insercion = PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(m, fila, kColumnasMovimiento));
+  if (!EjecutaSentencia(*insercion)) return 0;
+  // In the same transaction: a header never shows totals without the
+  // movement, nor a movement without its totals.
+  ActualizaDocumento(pEmpresa, m.pCIDDOCUMENTO, 0, 0, 0, 0, 0, 0, 0, m.pCFECHA);
+  // The stock effect follows the document model, whatever kind was asked for.
+  const bool mueveExistencia = documento.CAFECTAEXISTENCIA == 1 || documento.CAFECTAEXISTENCIA == 2;
+  if (mueveExistencia)
+    AfectaExistenciayCosto(pEmpresa, fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA,
+                           m.pCUNIDADES, fila.costo);
+  if (fila.idDocumentoDe == kConsignacion) {
+    FilaMovimiento oculta = fila;
+    oculta.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
+    oculta.idAlmacen = calculo.CIDALMACENCONSIGNACION;
+    oculta.idUnidad = producto.CIDUNIDADBASE;
+    oculta.afectaExistencia = 1;
+    // Its failure is logged and leaves the movement itself standing.
+    auto insercionOculta = PreparaInsercion(
+        pEmpresa, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta, kColumnasMovimiento));
+    EjecutaSentencia(*insercionOculta);
+    if (mueveExistencia)
+      AfectaExistenciayCosto(pEmpresa, fila.idProducto, oculta.idAlmacen, m.pCFECHA, 1, m.pCUNIDADES, fila.costo);
+  }
+  // The key just written: the read-back by document, product, warehouse and
+  // that key can only find this row.
+  return fila.id;
+}
+
 // The Comercial Premium movement. Runs under the company lock that AltaDocDet holds.
 std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento) {
-  MovimientoDocumento m = pMovimiento;
-  BitacoraM("pCTOTAL " + Texto(m.pCTOTAL));
-  const Producto producto = LeeProducto(pEmpresa, m.Codigo);
-  FilaMovimiento fila;
-  fila.idProducto = producto.CIDPRODUCTO;
-  fila.idUnidad = m.pCIDUNIDAD != 0 ? m.pCIDUNIDAD : producto.CIDUNIDADBASE;
-  const double unidadesEnviadas = m.pCUNIDADES;  // the cost multiplies the units before rounding
-
-  const DocumentoMovimiento documento = LeeDocumento(pEmpresa, m.pCIDDOCUMENTO);
-  const ConceptoDocumento concepto = LeeConcepto(pEmpresa, documento.CIDCONCEPTODOCUMENTO);
-  const CalculoConcepto calculo = LeeCalculoConcepto(pEmpresa, documento.CIDCONCEPTODOCUMENTO);
-  BitacoraM("CPRECIOSCONIVA " + std::to_string(calculo.CPRECIOSCONIVA));
-  BitacoraM("CORDENCALCULO " + std::to_string(calculo.CORDENCALCULO));
-  RedondeaImportes(m, calculo, producto);
+  const MovimientoPreparado preparado = PreparaMovimiento(pEmpresa, pMovimiento);
+  const ConceptoDocumento& concepto = preparado.concepto;
 
   if (VaPorSdk(kMovimientosSdk, concepto.CIDDOCUMENTODE)) {
     // CONTPAQi adds the movement itself, with its stock, costs and totals.
@@ -202,67 +291,9 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
     // The cost rows carried forward, the new keys and the rows that use them
     // are written as one unit: a movement that is refused leaves nothing.
     db::Transaccion transaccion(pEmpresa.ConexionAbierta());
-    // The cost is the company-wide one (warehouse 0), not the movement's warehouse's.
-    if (fila.idProducto != 0)
-      fila.costo = RevisaCostoHistorico(pEmpresa, fila.idProducto, 0, 1, m.pCFECHA) * unidadesEnviadas;
-
-    // Consignment (3) and kind 34 keep the kind asked for and always enter stock.
-    if (m.pCIDDOCUMENTODE == kConsignacion || m.pCIDDOCUMENTODE == 34) {
-      fila.idDocumentoDe = m.pCIDDOCUMENTODE;
-      fila.afectaExistencia = 1;
-    } else {
-      fila.idDocumentoDe = documento.CIDDOCUMENTODE;
-      fila.afectaExistencia = documento.CAFECTAEXISTENCIA;
-    }
-    if (fila.idDocumentoDe == 32 || fila.idDocumentoDe == 33) {
-      m.pCAFECTADOINVENTARIO = 1;
-      m.pCAFECTADOSALDOS = 1;
-      m.pCTIPOTRASPASO = 1;
-      if (fila.idDocumentoDe == 32 && m.pCCOSTOCAPTURADO == 0) {
-        if (m.pCUNIDADESCAPTURADAS > 0) m.pCCOSTOCAPTURADO = fila.costo / m.pCUNIDADESCAPTURADAS;
-        m.pCNETO = fila.costo;
-        m.pCTOTAL = fila.costo;
-      }
-    }
-
-    if (!m.Almacen.empty()) fila.idAlmacen = IdAlmacen(pEmpresa, m.Almacen);
-    if (fila.idAlmacen == 0) {
-      Bitacora("No se encontro el codigo de almacen " + m.Almacen);
-      return 0;
-    }
-    BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
-    BitacoraM("BuscaRegDocto " + std::to_string(m.pCIDDOCUMENTO));
-    BitacoraM("fAltaMov " + m.Almacen + m.Codigo + m.pCREFERENCIA);
-    BitacoraM("fGuardaMovto " + m.Almacen + m.Codigo + m.pCREFERENCIA);
-
-    fila.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
-    auto insercion = PreparaInsercion(pEmpresa, "admMovimientos", ValoresMovimiento(m, fila, kColumnasMovimiento));
-    if (!EjecutaSentencia(*insercion)) return 0;
-    // In the same transaction: a header never shows totals without the
-    // movement, nor a movement without its totals.
-    ActualizaDocumento(pEmpresa, m.pCIDDOCUMENTO, 0, 0, 0, 0, 0, 0, 0, m.pCFECHA);
-    // The stock effect follows the document model, whatever kind was asked for.
-    const bool mueveExistencia = documento.CAFECTAEXISTENCIA == 1 || documento.CAFECTAEXISTENCIA == 2;
-    if (mueveExistencia)
-      AfectaExistenciayCosto(pEmpresa, fila.idProducto, fila.idAlmacen, m.pCFECHA, documento.CAFECTAEXISTENCIA,
-                             m.pCUNIDADES, fila.costo);
-    if (fila.idDocumentoDe == kConsignacion) {
-      FilaMovimiento oculta = fila;
-      oculta.id = SiguienteId(pEmpresa, "admMovimientos", "CIDMOVIMIENTO");
-      oculta.idAlmacen = calculo.CIDALMACENCONSIGNACION;
-      oculta.idUnidad = producto.CIDUNIDADBASE;
-      oculta.afectaExistencia = 1;
-      // Its failure is logged and leaves the movement itself standing.
-      auto insercionOculta = PreparaInsercion(
-          pEmpresa, "admMovimientos", ValoresMovimiento(MovimientoOculto(m, fila.id), oculta, kColumnasMovimiento));
-      EjecutaSentencia(*insercionOculta);
-      if (mueveExistencia)
-        AfectaExistenciayCosto(pEmpresa, fila.idProducto, oculta.idAlmacen, m.pCFECHA, 1, m.pCUNIDADES, fila.costo);
-    }
-    transaccion.Confirma();
-    // The key just written: the read-back by document, product, warehouse and
-    // that key can only find this row.
-    return fila.id;
+    const std::int32_t id = EscribeFilas(pEmpresa, preparado, 0);
+    if (id != 0) transaccion.Confirma();
+    return id;
   } catch (const std::exception& e) {
     Bitacora(std::string("AgregaDetalle: ") + e.what());
     return 0;
@@ -339,6 +370,11 @@ std::int32_t AltaDocDet(const Empresa& pEmpresa, const MovimientoDocumento& pMov
     default:
       return 0;
   }
+}
+
+std::int32_t EscribeMovimiento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento,
+                               std::int32_t pIdMovimiento) {
+  return EscribeFilas(pEmpresa, PreparaMovimiento(pEmpresa, pMovimiento), pIdMovimiento);
 }
 
 }  // namespace quorvex

@@ -289,31 +289,7 @@ std::int32_t AltaDocumento(const Empresa& pEmpresa, const EncabezadoDocumento& p
   BitacoraM("NombreEmpresa " + pEmpresa.Directorio());
   BitacoraM("faltaDoc");
   BitacoraM("AsignafSetdDocto");
-  try {
-    // The new key and the rows that use it are written as one unit.
-    db::Transaccion transaccion(pEmpresa.ConexionAbierta());
-    const std::int32_t id = SiguienteId(pEmpresa, "admDocumentos", "CIDDOCUMENTO");
-    auto documento = PreparaInsercion(
-        pEmpresa, "admDocumentos", ValoresDocumento(id, pEncabezado, concepto, idConcepto, cliente, proveedor, agente));
-    if (!EjecutaSentencia(*documento)) return 0;
-    if (concepto.CESCFD == 1) {
-      // The header stands without its digital folio; the failure is logged.
-      try {
-        auto folio = PreparaInsercion(pEmpresa, "admFoliosDigitales",
-                                      ValoresFolioDigital(pEmpresa, id, pEncabezado, concepto, cliente));
-        EjecutaSentencia(*folio);
-      } catch (const std::exception& e) {
-        Bitacora(e.what());
-      }
-    }
-    transaccion.Confirma();
-    // The key just written, not a lookup by concept, series, folio and date,
-    // which would answer an older document sent with the same values.
-    return id;
-  } catch (const std::exception& e) {
-    Bitacora(std::string("AgregaEncabezado: ") + e.what());
-    return 0;
-  }
+  return EscribeDocumento(pEmpresa, pEncabezado, concepto, idConcepto, cliente, proveedor, agente);
 }
 
 }  // namespace
@@ -349,6 +325,37 @@ std::int32_t AltaDoc(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabe
       return AltaDocumento(pEmpresa, pEncabezado);
     default:
       return 0;
+  }
+}
+
+std::int32_t EscribeDocumento(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabezado,
+                              const ConceptoDocumento& pConcepto, std::int32_t pIdConcepto, std::int32_t pCliente,
+                              std::int32_t pProveedor, std::int32_t pAgente) {
+  try {
+    // The new key and the rows that use it are written as one unit.
+    db::Transaccion transaccion(pEmpresa.ConexionAbierta());
+    const std::int32_t id = SiguienteId(pEmpresa, "admDocumentos", "CIDDOCUMENTO");
+    auto documento =
+        PreparaInsercion(pEmpresa, "admDocumentos",
+                         ValoresDocumento(id, pEncabezado, pConcepto, pIdConcepto, pCliente, pProveedor, pAgente));
+    if (!EjecutaSentencia(*documento)) return 0;
+    if (pConcepto.CESCFD == 1) {
+      // The header stands without its digital folio; the failure is logged.
+      try {
+        auto folio = PreparaInsercion(pEmpresa, "admFoliosDigitales",
+                                      ValoresFolioDigital(pEmpresa, id, pEncabezado, pConcepto, pCliente));
+        EjecutaSentencia(*folio);
+      } catch (const std::exception& e) {
+        Bitacora(e.what());
+      }
+    }
+    transaccion.Confirma();
+    // The key just written, not a lookup by concept, series, folio and date,
+    // which would answer an older document sent with the same values.
+    return id;
+  } catch (const std::exception& e) {
+    Bitacora(std::string("AgregaEncabezado: ") + e.what());
+    return 0;
   }
 }
 

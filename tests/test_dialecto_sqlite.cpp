@@ -159,6 +159,12 @@ TEST(TraduceTSqlASqlite, ReescribeElTSqlYRespetaLiteralesYComentarios) {
       {"SELECT a /* TOP 1 [x] + 'y' CONVERT(date, z) */ FROM t -- dbo.t + 'z'",
        "SELECT a /* TOP 1 [x] + 'y' CONVERT(date, z) */ FROM t -- dbo.t + 'z'"},
       {"SELECT GETDATE()", "SELECT GETDATE()"},
+      // Table hints go (SQLite locks the whole database); other WITH stay.
+      {"Select ISNULL(max(k), 0) + 1 as k from admDocumentos WITH (UPDLOCK, HOLDLOCK)",
+       "Select ifnull(max(k), 0) + 1 as k from admDocumentos"},
+      {"SELECT a FROM t x with (nolock) WHERE x.b = 1", "SELECT a FROM t x WHERE x.b = 1"},
+      {"WITH c AS (SELECT 1 a) SELECT a FROM c", "WITH c AS (SELECT 1 a) SELECT a FROM c"},
+      {"CREATE INDEX i ON t (a) WITH (FILLFACTOR = 80)", "CREATE INDEX i ON t (a) WITH (FILLFACTOR = 80)"},
   };
   for (const auto& caso : casos) {
     EXPECT_EQ(TraduceTSqlASqlite(caso.tsql), caso.sqlite) << caso.tsql;
@@ -354,14 +360,27 @@ TEST_F(SentenciasDelSistema, EmpresasDeComercialPremium) {
 
 TEST_F(SentenciasDelSistema, PromocionesVigentesHoy) {
   const std::string hoy = FechaLocal(0);
-  base_.Ejecuta("CREATE TABLE admPromociones(CIDPROMOCION INTEGER, CFECHAINICIO TEXT, CFECHAFIN TEXT, CSTATUS INTEGER)");
-  base_.Ejecuta("INSERT INTO admPromociones VALUES"
-                " (1, '" + hoy + " 00:00:00.000', '" + hoy + " 00:00:00.000', 1),"  // only today, date-time texts
-                " (2, '" + hoy + "', '" + hoy + "', 1),"                            // only today, date texts
-                " (3, '" + FechaLocal(-9) + "', '" + FechaLocal(-1) + " 23:59:59.997', 1),"  // ended yesterday
-                " (4, '" + FechaLocal(1) + "', '" + FechaLocal(9) + "', 1),"                 // starts tomorrow
-                " (5, '" + FechaLocal(-1) + " 12:00:00.000', '" + hoy + " 18:00:00.000', 1),"
-                " (6, '" + hoy + "', '" + hoy + "', 0)");  // inactive
+  base_.Ejecuta(
+      "CREATE TABLE admPromociones(CIDPROMOCION INTEGER, CFECHAINICIO TEXT, CFECHAFIN TEXT, CSTATUS INTEGER)");
+  base_.Ejecuta(
+      "INSERT INTO admPromociones VALUES"
+      " (1, '" +
+      hoy + " 00:00:00.000', '" + hoy +
+      " 00:00:00.000', 1),"  // only today, date-time texts
+      " (2, '" +
+      hoy + "', '" + hoy +
+      "', 1),"  // only today, date texts
+      " (3, '" +
+      FechaLocal(-9) + "', '" + FechaLocal(-1) +
+      " 23:59:59.997', 1),"  // ended yesterday
+      " (4, '" +
+      FechaLocal(1) + "', '" + FechaLocal(9) +
+      "', 1),"  // starts tomorrow
+      " (5, '" +
+      FechaLocal(-1) + " 12:00:00.000', '" + hoy +
+      " 18:00:00.000', 1),"
+      " (6, '" +
+      hoy + "', '" + hoy + "', 0)");  // inactive
   const Filas filas = base_.Consulta(
       "Select CIDPROMOCION from admPromociones where CFECHAINICIO <= CONVERT (date, GETDATE()) "
       "and CFECHAFIN >= CONVERT (date, GETDATE()) and admPromociones.CSTATUS = 1 order by CIDPROMOCION");
@@ -394,13 +413,15 @@ TEST_F(SentenciasDelSistema, IsNullEIifEnActualizacionesYSaldos) {
       "INSERT INTO admDocumentos VALUES (1, 10, '2000-01-01 00:00:00.000'), (1, 5, '2999-01-01'),"
       " (1, 1, '2001-05-05');");
   base_.Consulta(
-      "Update admCapasProducto set CEXISTENCIA = ISNULL((\r\nSelect Sum(CUNIDADES) Cantidad FROM admMovimientosCapas\r\n"
+      "Update admCapasProducto set CEXISTENCIA = ISNULL((\r\nSelect Sum(CUNIDADES) Cantidad FROM "
+      "admMovimientosCapas\r\n"
       "where admMovimientosCapas.CIDCAPA = admCapasProducto.CIDCAPA), CEXISTENCIA)");
   EXPECT_EQ(base_.Consulta("SELECT CIDCAPA, CEXISTENCIA FROM admCapasProducto ORDER BY 1"),
             (Filas{{"1", "7.0"}, {"2", "99.0"}}));
-  EXPECT_EQ(base_.Consulta("SELECT SUM(admDocumentos.CPENDIENTE) AS Saldo, SUM(iif(CFECHAVENCIMIENTO < getDate(), 1, 0))"
-                           " Vencidos FROM admDocumentos GROUP BY CIDCLIENTEPROVEEDOR"),
-            (Filas{{"16.0", "2"}}));
+  EXPECT_EQ(
+      base_.Consulta("SELECT SUM(admDocumentos.CPENDIENTE) AS Saldo, SUM(iif(CFECHAVENCIMIENTO < getDate(), 1, 0))"
+                     " Vencidos FROM admDocumentos GROUP BY CIDCLIENTEPROVEEDOR"),
+      (Filas{{"16.0", "2"}}));
 }
 
 TEST_F(SentenciasDelSistema, FechaYHoraDeTimbradoDeComercialPro) {

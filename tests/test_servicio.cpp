@@ -116,6 +116,12 @@ TEST_F(Servicio, DemoPreparaUnaInstalacionCompletaSinPisarElPuerto) {
   EXPECT_EQ(LeeDatoRegestry("Provider"), "SQLite");
   EXPECT_EQ(LeeDatoRegestry("ServidorDB"), datos.string());
   EXPECT_EQ(LeeDatoRegestry("Puerto"), "9443");
+  // The SDK bridge loads our SDK library, built beside the program, at start.
+  const auto rutaSdk = std::filesystem::path(QUORVEX_BINARY).parent_path() / "sdk";
+  EXPECT_EQ(LeeDatoRegestry("RutaSDK"), rutaSdk.string());
+  EXPECT_EQ(std::filesystem::path(QUORVEX_LIBRERIA_SDK), rutaSdk / "MGWServicios.so");
+  EXPECT_FALSE(LeeDatoRegestry("UsuarioSDK").empty());
+  EXPECT_EQ(LeeDatoRegestry("ErrorSDK"), "");
 
   const auto certificado = std::filesystem::last_write_time(directorio_.Ruta() / kArchivoCertificado);
   EXPECT_EQ(Ejecuta(Home() + "demo").estado, 0) << "a second run keeps what is there";

@@ -22,7 +22,13 @@ std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa) {
 }
 
 std::int32_t SiguienteId(const Empresa& pEmpresa, const std::string& pTabla, const std::string& pLlave) {
-  auto consulta = pEmpresa.Prepara("Select ISNULL(max(" + pLlave + "), 0) + 1 as " + pLlave + " from " + pTabla);
+  // The lock above orders this process's writers only; another program that
+  // writes the company (our SDK library, loaded into the bridge's process
+  // with its own copy of that lock) is kept out by the transaction: the
+  // hints hold the read range on SQL Server until it ends (SQLite's write
+  // transaction already holds the whole database).
+  auto consulta = pEmpresa.Prepara("Select ISNULL(max(" + pLlave + "), 0) + 1 as " + pLlave + " from " + pTabla +
+                                   " WITH (UPDLOCK, HOLDLOCK)");
   db::Cursor& fila = consulta->Abre();
   if (!fila.Siguiente()) throw db::Error("Sin resultado al leer el siguiente " + pLlave + " de " + pTabla);
   return static_cast<std::int32_t>(fila.Entero(0));

@@ -23,7 +23,9 @@ class Empresa;
 std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa);
 
 // max(pLlave) + 1 over pTabla, 1 for an empty table. Valid only while the
-// company lock and a transaction on the company's connection are held.
+// company lock and a transaction on the company's connection are held; the
+// read keeps other processes' writers of the table out until the
+// transaction ends (they have their own copy of the lock).
 // Throws db::Error.
 std::int32_t SiguienteId(const Empresa& pEmpresa, const std::string& pTabla, const std::string& pLlave);
 

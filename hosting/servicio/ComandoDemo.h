@@ -10,8 +10,10 @@ inline constexpr const char* kCarpetaDatosDemo = "datos";
 
 // In the installation directory: the demo databases (missing ones only), a
 // self-signed certificate when there is none, and the configuration values
-// that point the server at them ("Puerto" 8081 unless already set). Returns
-// the exit status.
-int ComandoDemo(const std::filesystem::path& directorio, std::ostream& salida, std::ostream& errores);
+// that point the server at them ("Puerto" 8081 unless already set) and the
+// SDK bridge at our SDK library in rutaSdk (its folder), signed in as
+// "SUPERVISOR" so that the bridge loads it at start. Returns the exit status.
+int ComandoDemo(const std::filesystem::path& directorio, const std::filesystem::path& rutaSdk, std::ostream& salida,
+                std::ostream& errores);
 
 }  // namespace quorvex

@@ -2,6 +2,7 @@
 // SIGTERM or SIGINT; subcommands manage the installation.
 #include <malloc.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <exception>
@@ -87,13 +88,16 @@ int main(int argc, char** argv) {
     home = std::filesystem::absolute(argumentos[1]);
     argumentos.erase(argumentos.begin(), argumentos.begin() + 2);
   }
+  // Our SDK library (sdk/libreria), once the bridge loads it into this
+  // process, finds the installation by it. Set before any thread exists.
+  setenv("QUORVEX_HOME", home.c_str(), 1);
   quorvex::IniciaNucleo(home);
 
   if (argumentos.empty()) return Sirve();
   if (argumentos[0] == "config")
     return quorvex::ComandoConfig({argumentos.begin() + 1, argumentos.end()}, std::cout, std::cerr);
   if (argumentos[0] == "demo" && argumentos.size() == 1)
-    return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), std::cout, std::cerr);
+    return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), DirectorioEjecutable() / "sdk", std::cout, std::cerr);
   if (argumentos[0] == "vpn" && argumentos.size() == 1) return quorvex::ComandoVpn(std::cout, std::cerr);
   std::cerr << "uso: servidorquorvex [--home DIR] [config ... | demo | vpn]\n";
   return 2;

@@ -280,9 +280,10 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
 
   if (VaPorSdk(kMovimientosSdk, concepto.CIDDOCUMENTODE)) {
     // CONTPAQi adds the movement itself, with its stock, costs and totals.
-    m.pCIDUNIDAD = fila.idUnidad;
+    MovimientoDocumento m = preparado.m;
+    m.pCIDUNIDAD = preparado.fila.idUnidad;
     const std::int32_t id = FormMetodosSDKContpaq().AgregaDetallePremium(
-        pEmpresa.Directorio(), DetalleSdk(m, concepto.CCODIGOCONCEPTO, documento));
+        pEmpresa.Directorio(), DetalleSdk(m, concepto.CCODIGOCONCEPTO, preparado.documento));
     if (id < 0) Bitacora("Error FormMetodosSDKContpaq.AgregaDetallePremium");
     return id;
   }

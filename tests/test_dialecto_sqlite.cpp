@@ -305,7 +305,9 @@ TEST(FuncionesTSql, GetDateDaLaHoraLocalYNewIdGuidsDistintos) {
   setenv("TZ", "QVX+6", 1);
   tzset();
   const auto ahora = [] {
-    std::time_t t = std::time(nullptr);
+    // Not std::time: it reads the coarse clock, which may lag the precise
+    // one that GETDATE() reads by a few milliseconds across a second's edge.
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);
     char texto[24];

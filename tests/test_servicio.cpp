@@ -161,6 +161,33 @@ TEST_F(Servicio, RegistraSuTokenEnElDirectorioAlArrancar) {
       << directorio.Recibidas()[0].cuerpo << " / " << cuerpo;
 }
 
+// After a rotation the running server registers the new token, and a caller
+// that takes its token from the directory keeps being served.
+TEST_F(Servicio, TrasCadaRotacionRegistraElTokenNuevoYLoAcepta) {
+  const unsigned short puerto = Prepara();
+  pruebas::ServicioFalso directorio(directorio_.Ruta(), {.cuerpo = pruebas::SobreResultado("PutToken", "true")});
+  GuardaDatoRegestry("RutaToken", directorio.Direccion("/CorvaneWSCONTPAQ/WsPutToken.asmx"));
+  GuardaDatoRegestry("Licencia", "Sucursal Centro");
+  GuardaDatoRegestry("SegundosToken", "1");
+  const pid_t hijo = Arranca();
+  ASSERT_FALSE(DameToken(puerto).empty());
+  const bool rotado = directorio.Espera(3);  // at start, then two rotations
+  const auto recibidas = directorio.Recibidas();
+  std::string respuesta;
+  if (rotado) {
+    const std::string& cuerpo = recibidas.back().cuerpo;
+    const auto inicio = cuerpo.find("<token>") + std::string("<token>").size();
+    const std::string token = cuerpo.substr(inicio, cuerpo.find("</token>") - inicio);
+    pruebas::ContextoCliente contexto;
+    pruebas::ClienteHttps cliente(contexto, puerto);
+    respuesta = cliente.Get("/datasnap/rest/TServerMethodsSync/VersionSync/" + token + "2adDemo").body();
+  }
+  Termina(hijo);
+  ASSERT_TRUE(rotado);
+  EXPECT_NE(recibidas[0].cuerpo, recibidas[2].cuerpo) << "each registration carries the token of its rotation";
+  EXPECT_EQ(respuesta, R"({"result":[2]})") << "a rejected token answers 0";
+}
+
 // "vpn" prints the provisioning's progress and tells success from failure by
 // its exit status.
 TEST_F(Servicio, VpnImprimeSuAvanceYTerminaSegunElResultado) {

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "core/Arranque.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
+#include "core/Registro.h"
 #include "core/Terminacion.h"
 #include "hosting/servicio/ComandoConfig.h"
 #include "hosting/servicio/ComandoDemo.h"
@@ -31,6 +34,16 @@ std::filesystem::path DirectorioEjecutable() {
   std::error_code error;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// "SegundosToken": the token's lifetime in whole seconds; five minutes when
+// empty or not a positive number. Lets a site (or a test) shorten the rotation.
+std::chrono::milliseconds IntervaloToken() {
+  const std::string valor = quorvex::LeeDatoRegestry("SegundosToken");
+  int segundos = 0;
+  const auto [fin, error] = std::from_chars(valor.data(), valor.data() + valor.size(), segundos);
+  if (error != std::errc() || fin != valor.data() + valor.size() || segundos <= 0) return std::chrono::minutes(5);
+  return std::chrono::seconds(segundos);
 }
 
 int Sirve() {
@@ -56,7 +69,8 @@ int Sirve() {
     {
       quorvex::TFormConsola1 consola(
           /*gServicio=*/true,
-          {.servidor = {},
+          {.intervaloToken = IntervaloToken(),
+           .servidor = {},
            .registraToken = [&registrador](unsigned short gPuerto,
                                            const std::string& token) { registrador.Registra(gPuerto, token); },
            .mantenSDK = [&sdk] { sdk.sdkBuscaIDProducto(1); }});

@@ -7,6 +7,7 @@
 #include "core/Terminacion.h"
 #include "core/Token.h"
 #include "core/Version.h"
+#include "db/Interrupcion.h"
 
 namespace quorvex {
 
@@ -15,9 +16,14 @@ namespace {
 // Master codes that obtain the current token without one.
 constexpr std::string_view kCodigosMaestros[] = {"Rq4TmZw8Lc", "Garnet58"};
 
-// An administrator holds every token check while "Congelado" is "S".
-void EsperaDescongelado() {
-  while (LeeDatoRegestry("Congelado") == "S") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// An administrator holds every token check while "Congelado" is "S"; a
+// server that stops does not wait for it. False: the check was given up.
+bool EsperaDescongelado() {
+  while (LeeDatoRegestry("Congelado") == "S") {
+    if (db::EjecucionInterrumpida()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
 }
 
 void AseguraToken() {
@@ -30,7 +36,7 @@ TServerMethodsSync::TServerMethodsSync() = default;
 TServerMethodsSync::~TServerMethodsSync() = default;
 
 bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
-  EsperaDescongelado();
+  if (!EsperaDescongelado()) return false;
   const TextoToken texto = LeeTextoToken(pValue);
   if (!TokenAcceso::Global().Acepta(texto.acceso)) return false;
   empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema);

@@ -48,6 +48,8 @@ std::string gRemoteAddr;
 
 std::atomic<bool> gBitacoraMActiva{false};
 
+thread_local std::string tLlamador;
+
 std::tm HoraLocal(Reloj::time_point momento) {
   const std::time_t segundos = Reloj::to_time_t(momento);
   std::tm local{};
@@ -195,6 +197,10 @@ void FijaCopiaBitacora(std::function<void(const std::string&)> copia) {
 }
 
 void FijaLimiteBitacora(std::uintmax_t bytes) { gLimite = bytes; }
+
+LlamadorEnCurso::LlamadorEnCurso(std::string pIP) { tLlamador = std::move(pIP); }
+LlamadorEnCurso::~LlamadorEnCurso() { tLlamador.clear(); }
+const std::string& LlamadorActual() { return tLlamador; }
 
 BitacoraLimitada::BitacoraLimitada(std::size_t porIntervalo, std::chrono::steady_clock::duration intervalo,
                                    Reloj reloj)

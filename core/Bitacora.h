@@ -35,6 +35,18 @@ void ActualziaRemoteIP(const std::string& pIP);
 // swallowed.
 void FijaCopiaBitacora(std::function<void(const std::string& linea)> copia);
 
+// The address of the caller whose call runs on this thread, for the lines
+// that name it (refused tokens): set for the guard's lifetime; empty outside
+// a call.
+class LlamadorEnCurso {
+ public:
+  explicit LlamadorEnCurso(std::string pIP);
+  ~LlamadorEnCurso();
+  LlamadorEnCurso(const LlamadorEnCurso&) = delete;
+  LlamadorEnCurso& operator=(const LlamadorEnCurso&) = delete;
+};
+const std::string& LlamadorActual();
+
 // The limit of a day's file; for the lines that follow. Safe from any thread.
 void FijaLimiteBitacora(std::uintmax_t bytes);
 

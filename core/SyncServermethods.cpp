@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/Terminacion.h"
 #include "core/Token.h"
@@ -26,6 +27,14 @@ bool EsperaDescongelado() {
   return true;
 }
 
+// A flood of refused tokens leaves a trail, not a full disk.
+void AnotaTokenRechazado(const std::string& pValue) {
+  static BitacoraLimitada rechazados(10, std::chrono::minutes(1));
+  constexpr std::size_t kMostrado = 12;  // the access token and the system type, not the whole text
+  rechazados.Escribe("Token rechazado" + (LlamadorActual().empty() ? "" : " de " + LlamadorActual()) + ": " +
+                     pValue.substr(0, kMostrado));
+}
+
 void AseguraToken() {
   if (TokenAcceso::Global().token1().empty()) TimerTokenTimer();
 }
@@ -38,7 +47,10 @@ TServerMethodsSync::~TServerMethodsSync() = default;
 bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
   if (!EsperaDescongelado()) return false;
   const TextoToken texto = LeeTextoToken(pValue);
-  if (!TokenAcceso::Global().Acepta(texto.acceso)) return false;
+  if (!TokenAcceso::Global().Acepta(texto.acceso)) {
+    AnotaTokenRechazado(pValue);
+    return false;
+  }
   empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema);
   return true;
 }

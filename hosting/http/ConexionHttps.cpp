@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 #include <chrono>
 
+#include "core/Bitacora.h"
 #include "hosting/rest/Json.h"
 #include "hosting/web/WebModule.h"
 
@@ -35,6 +36,7 @@ std::string PragmaDe(const http::request<http::string_body>& peticion) {
 // Paths under "/datasnap" go to the REST transport, every other to the web module.
 Respuesta Responde(const http::request<http::string_body>& peticion, const std::string& remota,
                    const EntornoConexiones& entorno) {
+  const LlamadorEnCurso llamador(remota);
   try {
     const std::string_view objetivo = Vista(peticion.target());
     if (objetivo.starts_with("/datasnap")) {

@@ -93,15 +93,17 @@ std::string Acotado(const std::string& pDato) {
 // overwrites the previous one exactly.
 std::string LineaDescartadas(const DiaLleno& dia, std::uintmax_t limite) {
   char cuenta[160];
-  std::snprintf(cuenta, sizeof cuenta, "Bitácora del día llena (límite %ju bytes): descartadas %12llu líneas, %15llu bytes",
-                limite, static_cast<unsigned long long>(dia.lineas), static_cast<unsigned long long>(dia.bytes));
+  std::snprintf(cuenta, sizeof cuenta,
+                "Bitácora del día llena (límite %ju bytes): descartadas %12llu líneas, %15llu bytes", limite,
+                static_cast<unsigned long long>(dia.lineas), static_cast<unsigned long long>(dia.bytes));
   return dia.inicio + cuenta + "\n";
 }
 
 bool EscribeEn(int fd, const std::string& texto, off_t posicion) {
   ssize_t escritos;
   do {
-    escritos = posicion < 0 ? ::write(fd, texto.data(), texto.size()) : ::pwrite(fd, texto.data(), texto.size(), posicion);
+    escritos =
+        posicion < 0 ? ::write(fd, texto.data(), texto.size()) : ::pwrite(fd, texto.data(), texto.size(), posicion);
   } while (escritos < 0 && errno == EINTR);
   return escritos >= 0;
 }
@@ -202,8 +204,7 @@ LlamadorEnCurso::LlamadorEnCurso(std::string pIP) { tLlamador = std::move(pIP); 
 LlamadorEnCurso::~LlamadorEnCurso() { tLlamador.clear(); }
 const std::string& LlamadorActual() { return tLlamador; }
 
-BitacoraLimitada::BitacoraLimitada(std::size_t porIntervalo, std::chrono::steady_clock::duration intervalo,
-                                   Reloj reloj)
+BitacoraLimitada::BitacoraLimitada(std::size_t porIntervalo, std::chrono::steady_clock::duration intervalo, Reloj reloj)
     : porIntervalo_(porIntervalo), intervalo_(intervalo), reloj_(std::move(reloj)) {}
 
 void BitacoraLimitada::Escribe(const std::string& pDato) {
@@ -222,7 +223,9 @@ void BitacoraLimitada::Escribe(const std::string& pDato) {
     ++escritas_;
     omitidas = std::exchange(omitidas_, 0);
   }
-  Bitacora(omitidas == 0 ? pDato : pDato + " (" + std::to_string(omitidas) + " líneas de este tipo omitidas desde la anterior)");
+  Bitacora(omitidas == 0
+               ? pDato
+               : pDato + " (" + std::to_string(omitidas) + " líneas de este tipo omitidas desde la anterior)");
 }
 
 void FijaBitacoraMActiva(bool activa) { gBitacoraMActiva = activa; }

@@ -67,8 +67,8 @@ class BitacoraLimitada {
   Reloj reloj_;
   std::mutex mutex_;
   std::optional<std::chrono::steady_clock::time_point> inicio_;  // of the current interval
-  std::size_t escritas_ = 0;                        // in the current interval
-  std::uint64_t omitidas_ = 0;                      // since the last line written
+  std::size_t escritas_ = 0;                                     // in the current interval
+  std::uint64_t omitidas_ = 0;                                   // since the last line written
 };
 
 void FijaBitacoraMActiva(bool activa);

@@ -58,7 +58,9 @@ EnCurso::~EnCurso() {
 
 bool EjecucionInterrumpida() { return tInterrupcion != nullptr && tInterrupcion->Interrumpida(); }
 
-std::chrono::milliseconds LimiteSentencia() { return tInterrupcion ? tInterrupcion->Limite() : std::chrono::milliseconds{}; }
+std::chrono::milliseconds LimiteSentencia() {
+  return tInterrupcion ? tInterrupcion->Limite() : std::chrono::milliseconds{};
+}
 
 void IniciaSentencia() {
   if (tInterrupcion == nullptr) return;

@@ -65,8 +65,8 @@ TEST(OpcionesConfiguradas, LosValoresDelAlmacenFijanLosLimites) {
   EXPECT_EQ(LimiteBitacoraConfigurado(), kLimiteBitacora);
 
   const std::pair<const char*, const char*> valores[] = {
-      {"MaxSesiones", "5"},        {"MaxConexiones", "300"},          {"MaxConexionesPorIP", "abc"},
-      {"MaxLlamadasPorIP", "-2"},  {"LimiteSentenciaSeg", "30"},      {"RedesPermitidas", "10.8.0.0/24"},
+      {"MaxSesiones", "5"},          {"MaxConexiones", "300"},     {"MaxConexionesPorIP", "abc"},
+      {"MaxLlamadasPorIP", "-2"},    {"LimiteSentenciaSeg", "30"}, {"RedesPermitidas", "10.8.0.0/24"},
       {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"}};
   for (const auto& [nombre, valor] : valores) GuardaDatoRegestry(nombre, valor);
   const OpcionesServidor o = OpcionesConfiguradas(base);

@@ -113,12 +113,11 @@ TEST(RedesPermitidas, AdmiteLasDireccionesDeSusRedes) {
     const char* direccion;
     bool admitida;
   } casos[] = {
-      {"10.8.0.1", true},       {"10.8.0.255", true},  {"10.8.1.1", false},        {"192.168.1.20", true},
-      {"192.168.1.21", false},  {"172.31.255.1", true}, {"172.32.0.1", false},     {"fd12::1", true},
-      {"fe80::1", false},       {"::ffff:10.8.0.9", true}, {"127.0.0.1", false},
+      {"10.8.0.1", true},      {"10.8.0.255", true},      {"10.8.1.1", false},   {"192.168.1.20", true},
+      {"192.168.1.21", false}, {"172.31.255.1", true},    {"172.32.0.1", false}, {"fd12::1", true},
+      {"fe80::1", false},      {"::ffff:10.8.0.9", true}, {"127.0.0.1", false},
   };
-  for (const auto& c : casos)
-    EXPECT_EQ(redes.Admite(net::ip::make_address(c.direccion)), c.admitida) << c.direccion;
+  for (const auto& c : casos) EXPECT_EQ(redes.Admite(net::ip::make_address(c.direccion)), c.admitida) << c.direccion;
   EXPECT_TRUE(RedesPermitidas::Lee("").Admite(net::ip::make_address("203.0.113.9")));
   EXPECT_TRUE(RedesPermitidas::Lee(" , ").Vacia());
   EXPECT_TRUE(RedesPermitidas::Lee("0.0.0.0/0").Admite(net::ip::make_address("203.0.113.9")));
@@ -154,11 +153,11 @@ TEST_F(Limites, SoloSeOfrecenSuitesConSecretoHaciaAdelanteYAead) {
     const char* suite;
     bool aceptada;
   } casos[] = {
-      {"AES128-SHA", false},                    // static RSA, CBC, SHA-1
-      {"AES256-SHA256", false},                 // static RSA, CBC
-      {"AES128-GCM-SHA256", false},             // static RSA, AEAD
-      {"ECDHE-RSA-AES128-SHA", false},          // forward secret, CBC, SHA-1
-      {"ECDHE-RSA-AES256-SHA384", false},       // forward secret, CBC
+      {"AES128-SHA", false},               // static RSA, CBC, SHA-1
+      {"AES256-SHA256", false},            // static RSA, CBC
+      {"AES128-GCM-SHA256", false},        // static RSA, AEAD
+      {"ECDHE-RSA-AES128-SHA", false},     // forward secret, CBC, SHA-1
+      {"ECDHE-RSA-AES256-SHA384", false},  // forward secret, CBC
       {"ECDHE-RSA-AES128-GCM-SHA256", true},
       {"ECDHE-RSA-AES256-GCM-SHA384", true},
       {"ECDHE-RSA-CHACHA20-POLY1305", true},
@@ -227,7 +226,7 @@ TEST_F(Limites, LaDetencionNoEsperaAUnaVerificacionRetenida) {
   auto retenida = Conecta();
   retenida->Envia({http::verb::get, kRuta + "VersionSync/" + kToken, 11});
   EXPECT_EQ(Conecta()->Get(kRuta + "DameToken").result_int(), 200u);  // the call above is in by now or queued
-  servidor_->Detiene();  // returns: the held check gives up
+  servidor_->Detiene();                                               // returns: the held check gives up
   EXPECT_FALSE(servidor_->Activo());
   GuardaDatoRegestry("Congelado", "N");
 }
@@ -274,7 +273,8 @@ class LimitesDemo : public pruebas::ConServidorDemo {};
 
 TEST_F(LimitesDemo, UnaSentenciaQuePasaElLimiteConfiguradoDaLaTablaError) {
   servidor_.reset();
-  servidor_.emplace(OpcionesServidor{.directorio = directorio_.Ruta(), .limiteSentencia = std::chrono::milliseconds(300)});
+  servidor_.emplace(
+      OpcionesServidor{.directorio = directorio_.Ruta(), .limiteSentencia = std::chrono::milliseconds(300)});
   servidor_->Start(0);
   ClienteHttps cliente(contexto_, servidor_->Puerto());
   const RespuestaHttp r = cliente.Get(kRuta + "DameConsultaSQL/" + kToken +

@@ -15,8 +15,7 @@ namespace quorvex::db {
 namespace {
 
 // Counts for ever: only an interruption ends it.
-constexpr const char* kSinFin =
-    "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
+constexpr const char* kSinFin = "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
 
 class Interrumpida : public pruebas::ConDirectorioTemporal {
  protected:
@@ -66,8 +65,9 @@ TEST_F(Interrumpida, UnaSentenciaQuePasaSuLimiteSeCorta) {
 
 TEST_F(Interrumpida, FueraDeUnServidorNadaSeCorta) {
   ConexionSqlite conexion(archivo_.string());
-  auto sentencia = conexion.Prepara("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200000) "
-                                    "SELECT count(*) FROM c");
+  auto sentencia = conexion.Prepara(
+      "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200000) "
+      "SELECT count(*) FROM c");
   Cursor& fila = sentencia->Abre();
   ASSERT_TRUE(fila.Siguiente());
   EXPECT_EQ(fila.Entero(0), 200000);
@@ -81,7 +81,9 @@ TEST(EnCurso, LaDetencionCancelaLoQueCorreYRechazaLoNuevo) {
   Interrupcion::Ambito ambito(interrupcion);
   int canceladaTerminada = 0;
   int canceladaEnCurso = 0;
-  { EnCurso terminada([&] { ++canceladaTerminada; }); }
+  {
+    EnCurso terminada([&] { ++canceladaTerminada; });
+  }
   {
     EnCurso enCurso([&] { ++canceladaEnCurso; });
     EXPECT_FALSE(EjecucionInterrumpida());

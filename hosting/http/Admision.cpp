@@ -15,7 +15,8 @@ Admision::Ficha::~Ficha() {
 }
 
 Admision::Admision(RedesPermitidas redes, std::size_t maxTotal, std::size_t maxPorCliente)
-    : redes_(std::move(redes)), maxTotal_(std::max<std::size_t>(1, maxTotal)),
+    : redes_(std::move(redes)),
+      maxTotal_(std::max<std::size_t>(1, maxTotal)),
       maxPorCliente_(std::max<std::size_t>(1, maxPorCliente)) {}
 
 std::unique_ptr<Admision::Ficha> Admision::Admite(const boost::asio::ip::address& direccion) {

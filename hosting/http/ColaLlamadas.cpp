@@ -6,8 +6,7 @@
 
 namespace quorvex {
 
-ColaLlamadas::ColaLlamadas(boost::asio::thread_pool& trabajadores, db::Interrupcion& interrupcion,
-                           unsigned porCliente)
+ColaLlamadas::ColaLlamadas(boost::asio::thread_pool& trabajadores, db::Interrupcion& interrupcion, unsigned porCliente)
     : trabajadores_(trabajadores), interrupcion_(interrupcion), porCliente_(std::max(1u, porCliente)) {}
 
 void ColaLlamadas::Encola(const std::string& cliente, std::function<void()> llamada) {

@@ -133,9 +133,8 @@ void ConexionHttps::AlLeer(beast::error_code error) {
 
 void ConexionHttps::Despacha() {
   auto enBaseDatos = [self = shared_from_this()] {
-    self->entorno_.baseDatos->Encola(self->remota_, [self] {
-      self->Contesta(Responde(self->peticion_, self->remota_, self->entorno_));
-    });
+    self->entorno_.baseDatos->Encola(
+        self->remota_, [self] { self->Contesta(Responde(self->peticion_, self->remota_, self->entorno_)); });
   };
   const std::string_view objetivo = Vista(peticion_.target());
   if (!objetivo.starts_with("/datasnap")) {

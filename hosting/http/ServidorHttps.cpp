@@ -89,7 +89,7 @@ struct ServidorHttps::Marcha {
     trabajadores.emplace(std::max(1u, opciones.hilosMetodos));
     ligeros.emplace(std::max(1u, opciones.hilosLigeros));
     baseDatos.emplace(*trabajadores, interrupcion, opciones.llamadasPorCliente);
-    entorno = {&*baseDatos, &*ligeros, &rest, aceptador.local_endpoint().port(), opciones.limiteEncabezado,
+    entorno = {&*baseDatos,          &*ligeros, &rest, aceptador.local_endpoint().port(), opciones.limiteEncabezado,
                opciones.limiteCuerpo};
   }
 

@@ -54,7 +54,7 @@ class SesionRest {
   bool retieneConexion_ = false;                     // guarded by the manager
   // Its place in the manager's order of use; valid while enUso_.
   std::list<SesionRest*>::iterator posicionUso_;  // guarded by the manager
-  bool enUso_ = false;                             // guarded by the manager
+  bool enUso_ = false;                            // guarded by the manager
 };
 
 class SesionesRest {

@@ -52,7 +52,11 @@ despues "después de conexiones"
 echo "== 3. consultas lentas: $LENTAS a la vez desde 127.0.0.1"
 LENTA="$URL/DameConsultaSQL/${TOKEN}2adDemo/WITH%20c(x)%20AS%20(SELECT%201%20UNION%20ALL%20SELECT%20x%2B1%20FROM%20c%20LIMIT%202000000)%20SELECT%20count(*)%20FROM%20c/null"
 inicio=$(date +%s.%N)
-for _ in $(seq "$LENTAS"); do curl -sk -o /dev/null "$LENTA" & done
+lentas=()
+for _ in $(seq "$LENTAS"); do
+  curl -sk -o /dev/null "$LENTA" &
+  lentas+=($!)
+done
 sleep 2
 estado "durante consultas lentas"
 for i in 1 2 3; do
@@ -60,6 +64,6 @@ for i in 1 2 3; do
   echo "VersionSync de otro cliente (127.0.0.3): $(latencia "$URL/VersionSync/${TOKEN}2adDemo" 127.0.0.3) s"
   sleep 1
 done
-wait
+wait "${lentas[@]}"
 echo "las $LENTAS consultas lentas terminaron en $(echo "$(date +%s.%N) - $inicio" | bc) s"
 despues "después de consultas lentas"

@@ -133,14 +133,11 @@ void ConexionHttps::AlLeer(beast::error_code error) {
 
 void ConexionHttps::Despacha() {
   auto enBaseDatos = [self = shared_from_this()] {
-    self->entorno_.baseDatos->Encola(
-        self->remota_, [self] { self->Contesta(Responde(self->peticion_, self->remota_, self->entorno_)); });
+    self->entorno_.baseDatos->Encola(self->remota_, [self] { self->ContestaAqui(); });
   };
   const std::string_view objetivo = Vista(peticion_.target());
   if (!objetivo.starts_with("/datasnap")) {
-    net::post(*entorno_.ligeros, [self = shared_from_this()] {
-      self->Contesta(Responde(self->peticion_, self->remota_, self->entorno_));
-    });
+    net::post(*entorno_.ligeros, [self = shared_from_this()] { self->ContestaAqui(); });
   } else if (TransporteRest::SinBaseDeDatos(objetivo)) {
     // A session in another call would hold the light lane: the call then
     // waits its turn with the database work.
@@ -155,6 +152,8 @@ void ConexionHttps::Despacha() {
     enBaseDatos();
   }
 }
+
+void ConexionHttps::ContestaAqui() { Contesta(Responde(peticion_, remota_, entorno_)); }
 
 void ConexionHttps::Contesta(Respuesta respuesta) {
   net::post(flujo_.get_executor(), [self = shared_from_this(), respuesta = std::move(respuesta)]() mutable {

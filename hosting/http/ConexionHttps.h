@@ -44,6 +44,8 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
   void AlLeer(boost::beast::error_code error);
   // Makes the answer on its lane and writes it back on the strand.
   void Despacha();
+  // Makes the answer on the calling thread, then Contesta.
+  void ContestaAqui();
   void Contesta(Respuesta respuesta);
   void RespondeError(boost::beast::http::status estado, const std::string& mensaje);
   void Escribe(Respuesta respuesta, bool cerrar);

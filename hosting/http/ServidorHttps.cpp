@@ -89,8 +89,12 @@ struct ServidorHttps::Marcha {
     trabajadores.emplace(std::max(1u, opciones.hilosMetodos));
     ligeros.emplace(std::max(1u, opciones.hilosLigeros));
     baseDatos.emplace(*trabajadores, interrupcion, opciones.llamadasPorCliente);
-    entorno = {&*baseDatos,          &*ligeros, &rest, aceptador.local_endpoint().port(), opciones.limiteEncabezado,
-               opciones.limiteCuerpo};
+    entorno = {.baseDatos = &*baseDatos,
+               .ligeros = &*ligeros,
+               .rest = &rest,
+               .puerto = aceptador.local_endpoint().port(),
+               .limiteEncabezado = opciones.limiteEncabezado,
+               .limiteCuerpo = opciones.limiteCuerpo};
   }
 
   // Stops in this order: I/O threads, then the method calls (those still

@@ -10,7 +10,7 @@ namespace quorvex {
 
 void IniciaNucleo(std::filesystem::path pDirectorio) {
   FijaDirectorioPrograma(std::move(pDirectorio));
-  FijaCopiaBitacora([](const std::string& linea) { GuardaDatoRegestry("Ultimo error ", linea); });
+  FijaCopiaBitacora([](const std::string& linea) { GuardaDatoRegestryDiferido("Ultimo error ", linea); });
 }
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 #include "core/Bitacora.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -29,10 +31,24 @@ constexpr auto kPausaReintento = std::chrono::milliseconds(20);
 std::mutex gMutexBitacora;
 std::function<void(const std::string&)> gCopiaBitacora;  // guarded by gMutexBitacora
 
+std::atomic<std::uintmax_t> gLimite{kLimiteBitacora};
+
+// The day whose file reached its limit, where its last line is and what it counts.
+struct DiaLleno {
+  std::filesystem::path archivo;
+  std::string inicio;  // date-time and address of the moment the limit was reached
+  off_t posicion = 0;
+  std::uint64_t lineas = 0;
+  std::uint64_t bytes = 0;
+};
+std::optional<DiaLleno> gDiaLleno;  // guarded by gMutexBitacora
+
 std::mutex gMutexRemoteAddr;
 std::string gRemoteAddr;
 
 std::atomic<bool> gBitacoraMActiva{false};
+
+thread_local std::string tLlamador;
 
 std::tm HoraLocal(Reloj::time_point momento) {
   const std::time_t segundos = Reloj::to_time_t(momento);
@@ -66,22 +82,68 @@ std::string RemoteAddr() {
   return gRemoteAddr;
 }
 
-// One append write per line: lines of other threads and processes then never
-// interleave. A short write already left part of the line in the file, so it
-// is not repeated.
-bool AgregaLinea(const std::filesystem::path& archivo, const std::string& linea) {
-  const int fd = ::open(archivo.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// A text beyond the longest line is cut, saying how much was left out.
+std::string Acotado(const std::string& pDato) {
+  if (pDato.size() <= kLargoMaximoLinea) return pDato;
+  return pDato.substr(0, kLargoMaximoLinea) + "... (" + std::to_string(pDato.size() - kLargoMaximoLinea) +
+         " bytes más)";
+}
+
+// The counting line of a full day; fixed width, so that each update
+// overwrites the previous one exactly.
+std::string LineaDescartadas(const DiaLleno& dia, std::uintmax_t limite) {
+  char cuenta[160];
+  std::snprintf(cuenta, sizeof cuenta,
+                "Bitácora del día llena (límite %ju bytes): descartadas %12llu líneas, %15llu bytes", limite,
+                static_cast<unsigned long long>(dia.lineas), static_cast<unsigned long long>(dia.bytes));
+  return dia.inicio + cuenta + "\n";
+}
+
+bool EscribeEn(int fd, const std::string& texto, off_t posicion) {
   ssize_t escritos;
   do {
-    escritos = ::write(fd, linea.data(), linea.size());
+    escritos =
+        posicion < 0 ? ::write(fd, texto.data(), texto.size()) : ::pwrite(fd, texto.data(), texto.size(), posicion);
   } while (escritos < 0 && errno == EINTR);
-  ::close(fd);
   return escritos >= 0;
 }
 
-void EscribeLinea(const std::filesystem::path& archivo, const std::string& linea) {
-  for (int intento = 1; !AgregaLinea(archivo, linea) && intento < kIntentosEscritura; ++intento) {
+// Counts a line left out and rewrites the day's last line in place.
+bool Descarta(const DiaLleno& dia, std::uintmax_t limite) {
+  const int fd = ::open(dia.archivo.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool escrito = EscribeEn(fd, LineaDescartadas(dia, limite), dia.posicion);
+  ::close(fd);
+  return escrito;
+}
+
+// One append write per line: lines of other threads and processes then never
+// interleave. A short write already left part of the line in the file, so it
+// is not repeated. A line that would pass the day's limit starts the count of
+// those left out instead.
+bool AgregaLinea(const std::filesystem::path& archivo, const std::string& linea, const std::string& inicio) {
+  const std::uintmax_t limite = gLimite;
+  if (gDiaLleno && gDiaLleno->archivo == archivo) {
+    ++gDiaLleno->lineas;
+    gDiaLleno->bytes += linea.size();
+    return Descarta(*gDiaLleno, limite);
+  }
+  const int fd = ::open(archivo.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat estado {};
+  bool escrito;
+  if (::fstat(fd, &estado) == 0 && static_cast<std::uintmax_t>(estado.st_size) + linea.size() > limite) {
+    gDiaLleno = DiaLleno{archivo, inicio, estado.st_size, 1, linea.size()};
+    escrito = EscribeEn(fd, LineaDescartadas(*gDiaLleno, limite), -1);
+  } else {
+    escrito = EscribeEn(fd, linea, -1);
+  }
+  ::close(fd);
+  return escrito;
+}
+
+void EscribeLinea(const std::filesystem::path& archivo, const std::string& linea, const std::string& inicio) {
+  for (int intento = 1; !AgregaLinea(archivo, linea, inicio) && intento < kIntentosEscritura; ++intento) {
     std::this_thread::sleep_for(kPausaReintento);
   }
 }
@@ -108,8 +170,10 @@ void Bitacora(const std::string& pDato, Reloj::time_point ahora) {
       }
     }
     const std::string remoto = RemoteAddr();
-    EscribeLinea(archivo, FechaHora(ahora) + " " + remoto + " " + pDato + "\n");
-    if (gCopiaBitacora) gCopiaBitacora(FechaHora(Reloj::now()) + " " + remoto + " " + pDato);
+    const std::string inicio = FechaHora(ahora) + " " + remoto + " ";
+    const std::string dato = Acotado(pDato);
+    EscribeLinea(archivo, inicio + dato + "\n", inicio);
+    if (gCopiaBitacora) gCopiaBitacora(FechaHora(Reloj::now()) + " " + remoto + " " + dato);
   } catch (...) {
     // Logging is best effort: the operation that logs goes on regardless.
   }
@@ -132,6 +196,36 @@ void ActualziaRemoteIP(const std::string& pIP) {
 void FijaCopiaBitacora(std::function<void(const std::string&)> copia) {
   std::lock_guard bloqueo(gMutexBitacora);
   gCopiaBitacora = std::move(copia);
+}
+
+void FijaLimiteBitacora(std::uintmax_t bytes) { gLimite = bytes; }
+
+LlamadorEnCurso::LlamadorEnCurso(std::string pIP) { tLlamador = std::move(pIP); }
+LlamadorEnCurso::~LlamadorEnCurso() { tLlamador.clear(); }
+const std::string& LlamadorActual() { return tLlamador; }
+
+BitacoraLimitada::BitacoraLimitada(std::size_t porIntervalo, std::chrono::steady_clock::duration intervalo, Reloj reloj)
+    : porIntervalo_(porIntervalo), intervalo_(intervalo), reloj_(std::move(reloj)) {}
+
+void BitacoraLimitada::Escribe(const std::string& pDato) {
+  std::uint64_t omitidas;
+  {
+    std::lock_guard bloqueo(mutex_);
+    const auto ahora = reloj_();
+    if (!inicio_ || ahora - *inicio_ >= intervalo_) {
+      inicio_ = ahora;
+      escritas_ = 0;
+    }
+    if (escritas_ >= porIntervalo_) {
+      ++omitidas_;
+      return;
+    }
+    ++escritas_;
+    omitidas = std::exchange(omitidas_, 0);
+  }
+  Bitacora(omitidas == 0
+               ? pDato
+               : pDato + " (" + std::to_string(omitidas) + " líneas de este tipo omitidas desde la anterior)");
 }
 
 void FijaBitacoraMActiva(bool activa) { gBitacoraMActiva = activa; }

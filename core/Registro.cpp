@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stop_token>
+#include <thread>
 
 #include "base/Utiles.h"
 #include "core/Bitacora.h"
@@ -152,10 +156,11 @@ thread_local std::unique_ptr<Almacen> tAlmacen;
 
 // Runs an operation on this thread's connection; after a failure the
 // connection is dropped so that the next access starts from a fresh one.
+std::filesystem::path RutaAlmacen() { return DirectorioPrograma() / kArchivoConfiguracion; }
+
 template <typename Operacion>
-auto ConAlmacen(Operacion operacion) {
+auto ConAlmacen(Operacion operacion, const std::filesystem::path& ruta = RutaAlmacen()) {
   try {
-    const auto ruta = DirectorioPrograma() / kArchivoConfiguracion;
     if (!tAlmacen || !tAlmacen->Vigente(ruta)) {
       tAlmacen.reset();
       tAlmacen = std::make_unique<Almacen>(ruta);
@@ -166,6 +171,75 @@ auto ConAlmacen(Operacion operacion) {
     throw;
   }
 }
+
+// Values waiting to be written by GuardaDatoRegestryDiferido's thread. Each
+// stays readable here until the file holds it.
+class Diferidos {
+ public:
+  static Diferidos& Instancia() {
+    static Diferidos diferidos;
+    return diferidos;
+  }
+
+  void Guarda(const std::string& nombre, const std::string& valor) {
+    Clave clave{RutaAlmacen(), nombre};
+    std::lock_guard bloqueo(mutex_);
+    pendientes_[std::move(clave)] = valor;
+    if (!hilo_.joinable()) hilo_ = std::jthread([this](std::stop_token alto) { Corre(alto); });
+    hay_.notify_one();
+  }
+
+  std::optional<std::string> Busca(const std::string& nombre) {
+    const Clave clave{RutaAlmacen(), nombre};
+    std::lock_guard bloqueo(mutex_);
+    const auto it = pendientes_.find(clave);
+    if (it == pendientes_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  // A value written at once is newer than one still waiting.
+  void Olvida(const std::string& nombre) {
+    const Clave clave{RutaAlmacen(), nombre};
+    std::lock_guard bloqueo(mutex_);
+    pendientes_.erase(clave);
+  }
+
+ private:
+  static constexpr auto kIntervalo = std::chrono::seconds(1);
+
+  void Corre(std::stop_token alto) {
+    std::unique_lock bloqueo(mutex_);
+    for (;;) {
+      hay_.wait(bloqueo, alto, [this] { return !pendientes_.empty(); });
+      const bool parar = alto.stop_requested();
+      const auto lote = pendientes_;
+      bloqueo.unlock();
+      for (const auto& [clave, valor] : lote) {
+        try {
+          ConAlmacen([&](Almacen& almacen) { almacen.Guarda(clave.second, valor); }, clave.first);
+        } catch (const ErrorRegistro&) {
+          // Dropped: the next value written brings it up to date.
+        }
+      }
+      bloqueo.lock();
+      for (const auto& [clave, valor] : lote) {
+        const auto it = pendientes_.find(clave);
+        if (it != pendientes_.end() && it->second == valor) pendientes_.erase(it);
+      }
+      if (parar) return;
+      // One commit per interval, however many values came meanwhile.
+      hay_.wait_for(bloqueo, alto, kIntervalo, [] { return false; });
+    }
+  }
+
+  // The store file (installations may change, in tests) and the value's name.
+  using Clave = std::pair<std::filesystem::path, std::string>;
+
+  std::mutex mutex_;
+  std::condition_variable_any hay_;
+  std::map<Clave, std::string> pendientes_;
+  std::jthread hilo_;  // last: stopped and joined, writing what is pending, before the rest goes
+};
 
 std::mutex gMutexPregunta;
 ManejadorPregunta gManejadorPregunta;
@@ -187,6 +261,7 @@ void PideDato(const std::string& pLlave) {
 }  // namespace
 
 std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
+  if (auto pendiente = Diferidos::Instancia().Busca(pLlave)) return *pendiente;
   std::string valor = ConAlmacen([&](Almacen& almacen) { return almacen.Lee(pLlave); });
   // Callers that prompt read the value again; this call answers what it read.
   if (valor.empty() && pPideDato) PideDato(pLlave);
@@ -194,11 +269,26 @@ std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
 }
 
 std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves) {
-  return ConAlmacen([&](Almacen& almacen) { return almacen.LeeVarios({pLlaves.begin(), pLlaves.end()}); });
+  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.LeeVarios({pLlaves.begin(), pLlaves.end()}); });
+  std::size_t i = 0;
+  for (const auto& llave : pLlaves) {
+    if (auto pendiente = Diferidos::Instancia().Busca(llave)) valores[i] = *pendiente;
+    ++i;
+  }
+  return valores;
 }
 
 void GuardaDatoRegestry(const std::string& pLlave, const std::string& pValor) {
+  Diferidos::Instancia().Olvida(pLlave);
   ConAlmacen([&](Almacen& almacen) { almacen.Guarda(pLlave, pValor); });
+}
+
+void GuardaDatoRegestryDiferido(const std::string& pLlave, const std::string& pValor) {
+  try {
+    Diferidos::Instancia().Guarda(pLlave, pValor);
+  } catch (...) {
+    // A value that cannot even be queued (no memory, no thread) is lost, as a log line would be.
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> ListaDatosRegestry() {

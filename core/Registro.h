@@ -32,6 +32,12 @@ std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato = false);
 std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves);
 // Never logs: the log keeps its last line here while it holds its own lock.
 void GuardaDatoRegestry(const std::string& pLlave, const std::string& pValor);
+// For a value rewritten far more often than others read it (the log's last
+// line, "Ultimo error "): the newest value reaches the file within a second,
+// on a thread of its own, one commit for any number of writes. This process
+// reads it at once. Never throws and never logs; a write that fails is tried
+// again with the next. Pending values are written when the process exits.
+void GuardaDatoRegestryDiferido(const std::string& pLlave, const std::string& pValor);
 std::vector<std::pair<std::string, std::string>> ListaDatosRegestry();
 
 // Asks the operator for a missing value; nullopt when nothing was answered.

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/Terminacion.h"
 #include "core/Token.h"
 #include "core/Version.h"
+#include "db/Interrupcion.h"
 
 namespace quorvex {
 
@@ -15,9 +17,22 @@ namespace {
 // Master codes that obtain the current token without one.
 constexpr std::string_view kCodigosMaestros[] = {"Rq4TmZw8Lc", "Garnet58"};
 
-// An administrator holds every token check while "Congelado" is "S".
-void EsperaDescongelado() {
-  while (LeeDatoRegestry("Congelado") == "S") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// An administrator holds every token check while "Congelado" is "S"; a
+// server that stops does not wait for it. False: the check was given up.
+bool EsperaDescongelado() {
+  while (LeeDatoRegestry("Congelado") == "S") {
+    if (db::EjecucionInterrumpida()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// A flood of refused tokens leaves a trail, not a full disk.
+void AnotaTokenRechazado(const std::string& pValue) {
+  static BitacoraLimitada rechazados(10, std::chrono::minutes(1));
+  constexpr std::size_t kMostrado = 12;  // the access token and the system type, not the whole text
+  rechazados.Escribe("Token rechazado" + (LlamadorActual().empty() ? "" : " de " + LlamadorActual()) + ": " +
+                     pValue.substr(0, kMostrado));
 }
 
 void AseguraToken() {
@@ -30,9 +45,12 @@ TServerMethodsSync::TServerMethodsSync() = default;
 TServerMethodsSync::~TServerMethodsSync() = default;
 
 bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
-  EsperaDescongelado();
+  if (!EsperaDescongelado()) return false;
   const TextoToken texto = LeeTextoToken(pValue);
-  if (!TokenAcceso::Global().Acepta(texto.acceso)) return false;
+  if (!TokenAcceso::Global().Acepta(texto.acceso)) {
+    AnotaTokenRechazado(pValue);
+    return false;
+  }
   empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "db/Interrupcion.h"
 #include "db/OdbcCursor.h"
 #include "db/OdbcTexto.h"
 
@@ -164,7 +165,17 @@ class SentenciaOdbc final : public Sentencia {
                                 e.decimales, e.datos, e.largo, &parametros_[posiciones_[marca]].indicador),
                SQL_HANDLE_STMT, s_);
     }
-    const SQLRETURN rc = SQLExecute(s_);
+    const auto limite = LimiteSentencia();
+    if (limite.count() > 0) {
+      // Whole seconds, rounded up: a limit below one second is not "none" (0).
+      const SQLULEN segundos = static_cast<SQLULEN>((limite.count() + 999) / 1000);
+      SQLSetStmtAttr(s_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(segundos), 0);
+    }
+    SQLRETURN rc;
+    {
+      EnCurso enCurso([s = s_] { SQLCancel(s); });
+      rc = SQLExecute(s_);
+    }
     if (rc == SQL_NO_DATA) return false;
     if (!SQL_SUCCEEDED(rc)) {
       const std::string mensaje = Diagnostico(SQL_HANDLE_STMT, s_);

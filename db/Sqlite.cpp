@@ -11,6 +11,7 @@
 #include "db/ConfinaSqlite.h"
 #include "db/DialectoSqlite.h"
 #include "db/FuncionesSql.h"
+#include "db/Interrupcion.h"
 #include "db/ReservaSqlite.h"
 
 namespace quorvex::db {
@@ -20,7 +21,15 @@ namespace {
 // another one's lock before the statement fails.
 constexpr int kEsperaBloqueoMs = 10'000;
 
-[[noreturn]] void Falla(sqlite3* db) { throw Error(sqlite3_errmsg(db)); }
+[[noreturn]] void Falla(sqlite3* db) {
+  if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw Error(MotivoCorte());
+  throw Error(sqlite3_errmsg(db));
+}
+
+// SQLite asks every so many virtual-machine steps whether to go on: a
+// statement past its time limit, or of a server that stops, ends there.
+constexpr int kPasosEntreConsultas = 1000;
+int ConsultaCorte(void*) { return DebeCortarse() ? 1 : 0; }
 
 // The declared type of a column, by the fragments its name contains; the
 // first fragment that matches decides, integers first as SQLite does.
@@ -61,6 +70,7 @@ class CursorSqlite final : public Cursor {
   // failing query fails here and not while its rows are being sent.
   void Inicia() {
     Cierra();
+    IniciaSentencia();
     columnas_.clear();
     for (int i = 0, n = sqlite3_column_count(s_); i < n; ++i)
       columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclarado(sqlite3_column_decltype(s_, i))});
@@ -165,6 +175,7 @@ class SentenciaSqlite final : public Sentencia {
 
   std::int64_t Ejecuta() override {
     cursor_.Cierra();
+    IniciaSentencia();
     sqlite3* db = sqlite3_db_handle(s_);
     const auto antes = sqlite3_total_changes64(db);
     while (cursor_.Paso()) {
@@ -205,6 +216,7 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   // mode the change fails and the file keeps working as it is.
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
+  sqlite3_progress_handler(db_, kPasosEntreConsultas, &ConsultaCorte, nullptr);
   try {
     RegistraFuncionesTSql(db_);
     ConfinaSqlite(db_);

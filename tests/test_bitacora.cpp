@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,70 @@ TEST_F(Bitacora, TrazaSoloCuandoEstaActiva) {
 TEST_F(Bitacora, NoLanzaSiNoPuedeEscribir) {
   FijaDirectorioPrograma(directorio_.Ruta() / "no" / "existe");
   EXPECT_NO_THROW(quorvex::Bitacora("se pierde"));
+}
+
+// Past the day's limit nothing more is appended: the last line counts what
+// was left out, and is rewritten in place with every line left out.
+TEST_F(Bitacora, ElArchivoDelDiaNoPasaDeSuLimite) {
+  FijaLimiteBitacora(200);
+  const auto dia = MomentoLocal(2024, 3, 2);
+  const auto archivo = Archivo("BitacoraSync20240302.txt");
+  for (int i = 0; i < 3; ++i) detalle::Bitacora("linea " + std::string(40, 'a'), dia);  // 3 x 76 bytes: the third is out
+  const auto tamano = std::filesystem::file_size(archivo);
+  for (int i = 0; i < 500; ++i) detalle::Bitacora("linea " + std::string(40, 'b'), dia);
+  FijaLimiteBitacora(kLimiteBitacora);
+
+  const auto lineas = Lineas(archivo);
+  ASSERT_EQ(lineas.size(), 3u);
+  EXPECT_EQ(lineas[1].substr(19), " 10.0.0.7 linea " + std::string(40, 'a'));
+  EXPECT_TRUE(std::regex_match(lineas[2], std::regex(R"(2024-03-02 12:00:00 10\.0\.0\.7 Bitácora del día llena \(límite 200 bytes\): descartadas +501 líneas, +38076 bytes)")))
+      << lineas[2];
+  EXPECT_EQ(std::filesystem::file_size(archivo), tamano);
+  // The next day starts a file of its own.
+  detalle::Bitacora("otro dia", MomentoLocal(2024, 3, 3));
+  EXPECT_EQ(Lineas(Archivo("BitacoraSync20240303.txt")).size(), 1u);
+}
+
+TEST_F(Bitacora, UnTextoDemasiadoLargoSeCorta) {
+  detalle::Bitacora(std::string(kLargoMaximoLinea + 5000, 'x'), MomentoLocal(2024, 3, 2));
+  const auto lineas = Lineas(Archivo("BitacoraSync20240302.txt"));
+  ASSERT_EQ(lineas.size(), 1u);
+  EXPECT_EQ(lineas[0].substr(29), std::string(kLargoMaximoLinea, 'x') + "... (5000 bytes más)");
+}
+
+// At most three lines a minute; the first after a silence says what it left out.
+TEST_F(Bitacora, LaBitacoraLimitadaDejaRastroSinLlenarElDisco) {
+  std::chrono::steady_clock::time_point ahora{};
+  BitacoraLimitada limitada(3, std::chrono::minutes(1), [&] { return ahora; });
+  for (int i = 1; i <= 50; ++i) limitada.Escribe("rechazo " + std::to_string(i));
+  ahora += std::chrono::seconds(61);
+  limitada.Escribe("rechazo 51");
+  limitada.Escribe("rechazo 52");
+  std::vector<std::string> textos;
+  for (const auto& linea : Lineas(Archivo(NombreArchivoBitacora(Reloj::now())))) textos.push_back(linea.substr(29));
+  EXPECT_EQ(textos, (std::vector<std::string>{"rechazo 1", "rechazo 2", "rechazo 3",
+                                              "rechazo 51 (47 líneas de este tipo omitidas desde la anterior)",
+                                              "rechazo 52"}));
+}
+
+// Another process reads the last line from the file once the deferred write
+// has landed; this process reads it at once.
+TEST_F(Bitacora, UltimoErrorLlegaAlArchivoSinUnaEscrituraPorLinea) {
+  for (int i = 0; i < 2000; ++i) quorvex::Bitacora("ráfaga " + std::to_string(i));
+  EXPECT_TRUE(LeeDatoRegestry("Ultimo error ").ends_with(" ráfaga 1999"));
+  const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() +
+                            " config get 'Ultimo error ' 2>/dev/null";
+  std::string leido;
+  for (int intento = 0; intento < 100 && !leido.ends_with(" ráfaga 1999\n"); ++intento) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FILE* salida = popen(orden.c_str(), "r");
+    ASSERT_NE(salida, nullptr);
+    leido.clear();
+    char bloque[256];
+    while (std::fgets(bloque, sizeof bloque, salida) != nullptr) leido += bloque;
+    pclose(salida);
+  }
+  EXPECT_TRUE(leido.ends_with(" ráfaga 1999\n")) << leido;
 }
 
 // Long lines from threads of this process and of child processes: every line

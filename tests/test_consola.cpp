@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/Token.h"
 #include "hosting/http/Certificado.h"
 #include "hosting/servicio/FormConsola.h"
+#include "hosting/servicio/OpcionesConfiguradas.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
 
@@ -51,6 +53,36 @@ TEST(PuertoConfigurado, UsaOchentaYUnoSinNumeroValido) {
     GuardaDatoRegestry("Puerto", valor);
     EXPECT_EQ(PuertoConfigurado(), esperado) << valor;
   }
+}
+
+TEST(OpcionesConfiguradas, LosValoresDelAlmacenFijanLosLimites) {
+  pruebas::DirectorioTemporal directorio;
+  const OpcionesServidor base;
+  const OpcionesServidor vacias = OpcionesConfiguradas(base);
+  EXPECT_EQ(vacias.maxSesiones, kMaxSesiones);
+  EXPECT_EQ(vacias.maxConexionesPorCliente, kMaxConexionesPorCliente);
+  EXPECT_EQ(vacias.limiteSentencia.count(), 0);
+  EXPECT_TRUE(vacias.redesPermitidas.Vacia());
+  EXPECT_EQ(LimiteBitacoraConfigurado(), kLimiteBitacora);
+
+  const std::pair<const char*, const char*> valores[] = {
+      {"MaxSesiones", "5"},          {"MaxConexiones", "300"},     {"MaxConexionesPorIP", "abc"},
+      {"MaxLlamadasPorIP", "-2"},    {"LimiteSentenciaSeg", "30"}, {"RedesPermitidas", "10.8.0.0/24"},
+      {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"}};
+  for (const auto& [nombre, valor] : valores) GuardaDatoRegestry(nombre, valor);
+  const OpcionesServidor o = OpcionesConfiguradas(base);
+  EXPECT_EQ(o.maxSesiones, 5u);
+  EXPECT_EQ(o.maxConexiones, 300u);
+  EXPECT_EQ(o.maxConexionesPorCliente, kMaxConexionesPorCliente) << "not a number";
+  EXPECT_EQ(o.llamadasPorCliente, kLlamadasPorCliente) << "not positive";
+  EXPECT_EQ(o.limiteSentencia, std::chrono::seconds(30));
+  EXPECT_TRUE(o.redesPermitidas.Admite(boost::asio::ip::make_address("10.8.0.7")));
+  EXPECT_FALSE(o.redesPermitidas.Admite(boost::asio::ip::make_address("127.0.0.1")));
+  EXPECT_EQ(o.cifradosTls, "AES128-SHA");
+  EXPECT_EQ(LimiteBitacoraConfigurado(), 2u * 1024 * 1024);
+
+  GuardaDatoRegestry("RedesPermitidas", "10.8.0.0/40");
+  EXPECT_THROW(OpcionesConfiguradas(base), std::invalid_argument);
 }
 
 TEST_F(Consola, ElServicioSirveAlCrearseYSeDetieneYReanuda) {

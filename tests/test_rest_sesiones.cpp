@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "hosting/rest/SesionesRest.h"
 
@@ -70,6 +71,42 @@ TEST_F(Sesiones, LosIdentificadoresNoSeRepitenYCabenEnElPragma) {
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 2000u);
+}
+
+// At the bound the session idle longest ends, whatever its age: use, not
+// creation, decides.
+TEST_F(Sesiones, PasadoElMaximoTerminaLaQueLlevaMasSinUso) {
+  SesionesRest cinco{1000ms, [this] { return ahora_; }, kConexionesRetenidas, 5};
+  std::vector<std::shared_ptr<SesionRest>> s;
+  for (int i = 0; i < 5; ++i) {
+    s.push_back(cinco.Nueva());
+    ahora_ += 10ms;
+  }
+  EXPECT_EQ(cinco.Busca(s[0]->Id()), s[0]);  // s[1] is now the idle longest
+  cinco.Renueva(*s[2]);
+  const auto sexta = cinco.Nueva();
+  EXPECT_EQ(cinco.Cantidad(), 5u);
+  EXPECT_EQ(cinco.Busca(s[1]->Id()), nullptr);
+  for (int i : {0, 2, 3, 4}) EXPECT_EQ(cinco.Busca(s[i]->Id()), s[i]) << i;
+  EXPECT_EQ(cinco.Busca(sexta->Id()), sexta);
+
+  // The ended one may still finish a call; that does not bring it back.
+  cinco.Renueva(*s[1]);
+  cinco.Nueva();
+  EXPECT_EQ(cinco.Cantidad(), 5u);
+  EXPECT_EQ(cinco.Busca(s[1]->Id()), nullptr);
+  EXPECT_EQ(cinco.Busca(s[0]->Id()), nullptr);  // the first looked up above
+  EXPECT_EQ(cinco.Busca(s[2]->Id()), s[2]);
+}
+
+TEST_F(Sesiones, UnaRafagaSinPragmaNoPasaDelMaximo) {
+  SesionesRest pocas{1000ms, [this] { return ahora_; }, kConexionesRetenidas, 50};
+  const auto propia = pocas.Nueva();
+  for (int i = 0; i < 10'000; ++i) {
+    pocas.Nueva();
+    if (i % 40 == 0) EXPECT_EQ(pocas.Busca(propia->Id()), propia) << i;  // a caller that keeps its session
+  }
+  EXPECT_EQ(pocas.Cantidad(), 50u);
 }
 
 TEST(Pragma, EncuentraLaSesionEntreLosElementos) {

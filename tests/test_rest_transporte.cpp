@@ -195,6 +195,24 @@ TEST_F(Transporte, UnaSesionDesconocidaOTerminadaEs403SinLlamarAlMetodo) {
   EXPECT_EQ(gLlamadas, 0);
 }
 
+TEST_F(Transporte, UnaSesionDesalojadaPorElMaximoEs403ComoUnaCaducada) {
+  SesionesRest dos{kCaducidadSesion, &std::chrono::steady_clock::now, kConexionesRetenidas, 2};
+  TransporteRest transporte{dos, kPresupuestoTabla, &BuscaPrueba};
+  const auto pide = [&](const std::string& pragma) {
+    return transporte.Atiende({http::verb::get, Ruta("Instancia"), {}, pragma});
+  };
+  const std::string vieja(pide({}).http[http::field::pragma]);
+  const std::string usada(pide({}).http[http::field::pragma]);
+  EXPECT_EQ(pide(usada).http.result(), http::status::ok);
+  pide({});  // a third session: the idle longest goes
+  gLlamadas = 0;
+  const Respuesta r = pide(vieja);
+  EXPECT_EQ(r.http.result(), http::status::forbidden);
+  EXPECT_EQ(r.http.reason(), "Session has expired");
+  EXPECT_EQ(gLlamadas, 0);
+  EXPECT_EQ(pide(usada).http.result(), http::status::ok);
+}
+
 TEST_F(Transporte, LasLlamadasDeUnaSesionNoSeSolapan) {
   const std::string pragma(Pide(Ruta("Instancia")).http[http::field::pragma]);
   gMaximoDentro = 0;

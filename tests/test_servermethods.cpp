@@ -6,6 +6,7 @@
 #include <future>
 #include <string>
 
+#include "core/Bitacora.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
 #include "core/Terminacion.h"
@@ -190,6 +191,23 @@ TEST_F(MetodosServidor, CongeladoDetieneLaVerificacionHastaQueCambia) {
   EXPECT_EQ(verificacion.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
   GuardaDatoRegestry("Congelado", "N");
   EXPECT_TRUE(verificacion.get());
+}
+
+// A flood of refused tokens leaves a few lines naming the caller, not one per call.
+TEST_F(MetodosServidor, LosTokensRechazadosSeAnotanConMedida) {
+  {
+    const LlamadorEnCurso llamador("10.1.2.3");
+    for (int i = 0; i < 200; ++i) EXPECT_FALSE(metodos_.ValidaToken("9999999992adDemo"));
+  }
+  std::ifstream bitacora(directorio_.Ruta() / NombreArchivoBitacora(std::chrono::system_clock::now()));
+  int rechazos = 0;
+  for (std::string linea; std::getline(bitacora, linea);) {
+    if (linea.find("Token rechazado") == std::string::npos) continue;
+    ++rechazos;
+    EXPECT_TRUE(linea.ends_with(" Token rechazado de 10.1.2.3: 9999999992ad")) << linea;
+  }
+  EXPECT_GE(rechazos, 1);
+  EXPECT_LE(rechazos, 10);
 }
 
 TEST_F(MetodosServidor, TerminaAplicacionDescongelaYPideTerminarSoloConTokenValido) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -234,46 +235,42 @@ TEST_F(WebModule, LaAccionPredeterminadaAnotaLaDireccionDelLlamador) {
   }
 }
 
-class ProxyEnDirectorio : public WebModule {
- protected:
-  static fs::file_time_type FechaPrograma() { return fs::last_write_time("/proc/self/exe"); }
-};
-
-TEST_F(ProxyEnDirectorio, SeGeneraCuandoFaltaYSeSirveComoJavaScript) {
-  for (const std::string carpeta : {"js", "otra/carpeta"}) {
-    const RespuestaWeb r = Pide("/" + carpeta + "/serverfunctions.js", "10.3.3.3");
-    EXPECT_EQ(r.result(), http::status::ok) << carpeta;
-    EXPECT_EQ(r[http::field::content_type], "text/javascript");
-    EXPECT_EQ(r.body(), GeneraProxyJs());
-    EXPECT_EQ(Lee(Ruta(carpeta) / "serverfunctions.js"), GeneraProxyJs());
-  }
-  // No temporary file is left beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(Ruta("js")), fs::directory_iterator()), 1);
+// Every file and folder below the installation directory.
+std::vector<fs::path> Contenido(const fs::path& directorio) {
+  std::vector<fs::path> rutas;
+  for (const auto& entrada : fs::recursive_directory_iterator(directorio)) rutas.push_back(entrada.path());
+  std::ranges::sort(rutas);
+  return rutas;
 }
 
-TEST_F(ProxyEnDirectorio, SeRegeneraSoloSiEsMasViejoQueElPrograma) {
-  const fs::path archivo = Ruta("js/serverfunctions.js");
-  const struct {
-    fs::file_time_type::duration respectoAlPrograma;
-    bool regenera;
-  } casos[] = {
-      {-std::chrono::hours(1), true},
-      {std::chrono::hours(1), false},
-      {fs::file_time_type::duration::zero(), false},
-  };
-  for (const auto& c : casos) {
-    Escribe("js/serverfunctions.js", "// editado");
-    fs::last_write_time(archivo, FechaPrograma() + c.respectoAlPrograma);
-    const RespuestaWeb r = Pide("/js/serverfunctions.js");
-    const std::string esperado = c.regenera ? GeneraProxyJs() : "// editado";
-    EXPECT_EQ(r.body(), esperado);
-    EXPECT_EQ(Lee(archivo), esperado);
-    if (c.regenera) {
-      EXPECT_GE(fs::last_write_time(archivo), FechaPrograma());
-    } else {
-      EXPECT_EQ(fs::last_write_time(archivo), FechaPrograma() + c.respectoAlPrograma);
-    }
+TEST_F(WebModule, ElProxySeSirveDeMemoriaDondeLaPaginaLoPide) {
+  const auto antes = Contenido(directorio_.Ruta());
+  for (const auto verbo : {http::verb::get, http::verb::head}) {
+    const RespuestaWeb r = Pide("/js/serverfunctions.js", "10.3.3.3", verbo);
+    EXPECT_EQ(r.result(), http::status::ok);
+    EXPECT_EQ(r[http::field::content_type], "text/javascript");
+    EXPECT_EQ(r.body(), GeneraProxyJs());
   }
+  EXPECT_EQ(Contenido(directorio_.Ruta()), antes);
+}
+
+// Any other path naming the proxy is an ordinary path: nothing is generated,
+// no folder created, nothing logged, however many or long the paths.
+TEST_F(WebModule, OtraRutaDelProxyNoCreaNada) {
+  const auto antes = Contenido(directorio_.Ruta());
+  for (const std::string& destino : std::vector<std::string>{"/otra/carpeta/serverfunctions.js", "/a/b/c/d/serverfunctions.js", "/serverfunctions.js",
+        "/JS/serverfunctions.js", "/" + std::string(3000, 'x') + "/serverfunctions.js"}) {
+    EsperaRedireccion(Pide(destino), destino.substr(0, 60));
+  }
+  EXPECT_EQ(Contenido(directorio_.Ruta()), antes);
+}
+
+// A copy that an administrator put in the folder is served as any static file.
+TEST_F(WebModule, UnaCopiaEnOtraCarpetaEsUnArchivoEstaticoMas) {
+  Escribe("propia/serverfunctions.js", "// propia");
+  const RespuestaWeb r = Pide("/propia/serverfunctions.js");
+  EXPECT_EQ(r.body(), "// propia");
+  EXPECT_EQ(Lee(Ruta("propia/serverfunctions.js")), "// propia");
 }
 
 // The class's functions and the metadata both follow the catalogue: names,

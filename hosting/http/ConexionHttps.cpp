@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 #include <chrono>
 
+#include "core/Bitacora.h"
 #include "hosting/rest/Json.h"
 #include "hosting/web/WebModule.h"
 
@@ -35,6 +36,7 @@ std::string PragmaDe(const http::request<http::string_body>& peticion) {
 // Paths under "/datasnap" go to the REST transport, every other to the web module.
 Respuesta Responde(const http::request<http::string_body>& peticion, const std::string& remota,
                    const EntornoConexiones& entorno) {
+  const LlamadorEnCurso llamador(remota);
   try {
     const std::string_view objetivo = Vista(peticion.target());
     if (objetivo.starts_with("/datasnap")) {
@@ -73,8 +75,12 @@ std::string DireccionRemota(const net::ip::tcp::socket& socket) {
 
 }  // namespace
 
-ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno)
-    : flujo_(beast::tcp_stream(std::move(socket)), tls), entorno_(entorno), buffer_(entorno.limiteEncabezado) {
+ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno,
+                             std::unique_ptr<Admision::Ficha> ficha)
+    : flujo_(beast::tcp_stream(std::move(socket)), tls),
+      entorno_(entorno),
+      ficha_(std::move(ficha)),
+      buffer_(entorno.limiteEncabezado) {
   remota_ = DireccionRemota(beast::get_lowest_layer(flujo_).socket());
 }
 
@@ -122,10 +128,36 @@ void ConexionHttps::AlLeer(beast::error_code error) {
         http::status::not_implemented,
         "Codificación de transferencia no admitida: " + std::string(Vista(peticion_[http::field::transfer_encoding])));
   beast::get_lowest_layer(flujo_).expires_never();
-  net::post(*entorno_.trabajadores, [self = shared_from_this()] {
-    Respuesta respuesta = Responde(self->peticion_, self->remota_, self->entorno_);
-    net::post(self->flujo_.get_executor(),
-              [self, respuesta = std::move(respuesta)]() mutable { self->Escribe(std::move(respuesta), false); });
+  Despacha();
+}
+
+void ConexionHttps::Despacha() {
+  auto enBaseDatos = [self = shared_from_this()] {
+    self->entorno_.baseDatos->Encola(self->remota_, [self] { self->ContestaAqui(); });
+  };
+  const std::string_view objetivo = Vista(peticion_.target());
+  if (!objetivo.starts_with("/datasnap")) {
+    net::post(*entorno_.ligeros, [self = shared_from_this()] { self->ContestaAqui(); });
+  } else if (TransporteRest::SinBaseDeDatos(objetivo)) {
+    // A session in another call would hold the light lane: the call then
+    // waits its turn with the database work.
+    net::post(*entorno_.ligeros, [self = shared_from_this(), enBaseDatos] {
+      const std::string pragma = PragmaDe(self->peticion_);
+      std::optional<Respuesta> respuesta = self->entorno_.rest->AtiendeSinEsperar(
+          {self->peticion_.method(), Vista(self->peticion_.target()), self->peticion_.body(), pragma});
+      if (respuesta) return self->Contesta(std::move(*respuesta));
+      enBaseDatos();
+    });
+  } else {
+    enBaseDatos();
+  }
+}
+
+void ConexionHttps::ContestaAqui() { Contesta(Responde(peticion_, remota_, entorno_)); }
+
+void ConexionHttps::Contesta(Respuesta respuesta) {
+  net::post(flujo_.get_executor(), [self = shared_from_this(), respuesta = std::move(respuesta)]() mutable {
+    self->Escribe(std::move(respuesta), false);
   });
 }
 

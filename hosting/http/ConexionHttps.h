@@ -1,8 +1,9 @@
 #pragma once
 // One accepted TLS connection: handshake, then request/answer cycles while the
 // caller keeps it alive. Reading and writing run on the connection's strand;
-// the answer is made on the worker pool, since a method may take long, and is
-// written back on the strand.
+// the answer is made off the I/O threads, since a method may take long: on
+// the light lane when it reads no database, otherwise on the database lane,
+// in the client address's turn. It is written back on the strand.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "hosting/http/Admision.h"
+#include "hosting/http/ColaLlamadas.h"
 #include "hosting/rest/Respuesta.h"
 #include "hosting/rest/Rest.h"
 
@@ -21,7 +24,8 @@ namespace quorvex {
 
 // What every connection of a running server shares; outlives the connections.
 struct EntornoConexiones {
-  boost::asio::thread_pool* trabajadores;
+  ColaLlamadas* baseDatos;
+  boost::asio::thread_pool* ligeros;
   const TransporteRest* rest;
   unsigned short puerto;
   std::size_t limiteEncabezado;
@@ -30,12 +34,19 @@ struct EntornoConexiones {
 
 class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
  public:
-  ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno);
+  // ficha: the connection's place among the admitted ones, given back when it ends.
+  ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno,
+                std::unique_ptr<Admision::Ficha> ficha);
   void Inicia();
 
  private:
   void Lee();
   void AlLeer(boost::beast::error_code error);
+  // Makes the answer on its lane and writes it back on the strand.
+  void Despacha();
+  // Makes the answer on the calling thread, then Contesta.
+  void ContestaAqui();
+  void Contesta(Respuesta respuesta);
   void RespondeError(boost::beast::http::status estado, const std::string& mensaje);
   void Escribe(Respuesta respuesta, bool cerrar);
   void EscribePieza();
@@ -44,6 +55,7 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
 
   boost::beast::ssl_stream<boost::beast::tcp_stream> flujo_;
   const EntornoConexiones& entorno_;
+  std::unique_ptr<Admision::Ficha> ficha_;
   std::string remota_;
   boost::beast::flat_buffer buffer_;  // at most limiteEncabezado bytes
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;

@@ -40,7 +40,8 @@ std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> LeeLlave(const std::filesyst
 
 }  // namespace
 
-ssl::context CreaContextoTls(const std::filesystem::path& certificado, const std::filesystem::path& llave) {
+ssl::context CreaContextoTls(const std::filesystem::path& certificado, const std::filesystem::path& llave,
+                             std::string_view cifrados) {
   ExigeArchivo(certificado, "el certificado");
   ExigeArchivo(llave, "la llave privada");
   ERR_clear_error();
@@ -51,6 +52,15 @@ ssl::context CreaContextoTls(const std::filesystem::path& certificado, const std
       SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1)
     throw std::runtime_error("No se pudo limitar el servidor a TLS 1.2: " + ErrorOpenSsl());
   contexto.set_options(ssl::context::default_workarounds | ssl::context::no_compression | ssl::context::single_dh_use);
+  const std::string lista(cifrados.empty() ? kCifradosTls : cifrados);
+  if (SSL_CTX_set_cipher_list(ctx, lista.c_str()) != 1)
+    throw std::runtime_error("Lista de cifrados TLS no válida: " + lista + ": " + ErrorOpenSsl());
+  // The server's order decides, so that a site's longer list still prefers its first suites.
+  SSL_CTX_set_options(ctx, SSL_OP_CIPHER_SERVER_PREFERENCE);
+  // DHE suites with parameters sized to the certificate's key.
+  SSL_CTX_set_dh_auto(ctx, 1);
+  // An idle connection gives its 34 KB of read and write buffers back.
+  SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
 
   if (SSL_CTX_use_certificate_chain_file(ctx, certificado.c_str()) != 1)
     throw std::runtime_error("No se pudo leer el certificado " + certificado.string() + ": " + ErrorOpenSsl());

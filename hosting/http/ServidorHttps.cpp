@@ -1,5 +1,6 @@
 #include "hosting/http/ServidorHttps.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "core/Bitacora.h"
+#include "hosting/http/Admision.h"
+#include "hosting/http/ColaLlamadas.h"
 #include "hosting/http/ConexionHttps.h"
 #include "hosting/http/ContextoTls.h"
 
@@ -23,15 +26,33 @@ namespace {
 
 using tcp = net::ip::tcp;
 
+// Refused connections leave a trail in the log, at this rate at most.
+constexpr std::size_t kRechazosPorMinuto = 10;
+
+// Descriptors kept for what is not a connection: database files, logs, the
+// configuration store, outside services.
+constexpr rlim_t kDescriptoresReservados = 256;
+
+// How often the server looks whether a spike of connections or sessions has
+// passed, and how far the count must have fallen from its peak for the freed
+// memory to be handed back to the system.
+constexpr auto kPeriodoMemoria = std::chrono::seconds(10);
+constexpr std::size_t kCaidaConexiones = 256;
+constexpr std::size_t kCaidaSesiones = 1000;
+
 // Every connection is a descriptor; the default soft limit would refuse
-// callers long before the memory or the threads run short.
-void ElevaLimiteDescriptores() {
+// callers long before the memory or the threads run short. Answers how many
+// connections the limit leaves room for.
+std::size_t ElevaLimiteDescriptores() {
   rlimit limite{};
-  if (getrlimit(RLIMIT_NOFILE, &limite) != 0) return;
+  if (getrlimit(RLIMIT_NOFILE, &limite) != 0) return kMaxConexiones;
   const rlim_t deseado = limite.rlim_max == RLIM_INFINITY ? rlim_t{1 << 20} : limite.rlim_max;
-  if (limite.rlim_cur >= deseado) return;
-  limite.rlim_cur = deseado;
-  setrlimit(RLIMIT_NOFILE, &limite);
+  if (limite.rlim_cur < deseado) {
+    limite.rlim_cur = deseado;
+    if (setrlimit(RLIMIT_NOFILE, &limite) != 0) getrlimit(RLIMIT_NOFILE, &limite);
+  }
+  return limite.rlim_cur > 2 * kDescriptoresReservados ? limite.rlim_cur - kDescriptoresReservados
+                                                       : limite.rlim_cur / 2;
 }
 
 void Escucha(tcp::acceptor& aceptador, unsigned short puerto) {
@@ -50,36 +71,53 @@ void Escucha(tcp::acceptor& aceptador, unsigned short puerto) {
 
 // Everything that exists only while the server is active.
 struct ServidorHttps::Marcha {
-  Marcha(const OpcionesServidor& opciones, const TransporteRest& rest, SesionesRest& todas, unsigned short puerto)
-      : tls(CreaContextoTls(opciones.directorio / kArchivoCertificado, opciones.directorio / kArchivoLlavePrivada)),
+  Marcha(const OpcionesServidor& opciones, const TransporteRest& rest, SesionesRest& todas, unsigned short puerto,
+         std::size_t conexionesPosibles)
+      : admision(opciones.redesPermitidas, std::min(opciones.maxConexiones, conexionesPosibles),
+                 opciones.maxConexionesPorCliente),
+        interrupcion(opciones.limiteSentencia),
+        tls(CreaContextoTls(opciones.directorio / kArchivoCertificado, opciones.directorio / kArchivoLlavePrivada,
+                            opciones.cifradosTls)),
         aceptador(io),
         reintento(io),
         depuracion(io),
+        memoria(io),
         sesiones(todas),
         periodoDepuracion(std::clamp<std::chrono::milliseconds>(opciones.caducidadSesion / 2, std::chrono::seconds(1),
                                                                 std::chrono::minutes(1))) {
     Escucha(aceptador, puerto);
     trabajadores.emplace(std::max(1u, opciones.hilosMetodos));
-    entorno = {&*trabajadores, &rest, aceptador.local_endpoint().port(), opciones.limiteEncabezado,
-               opciones.limiteCuerpo};
+    ligeros.emplace(std::max(1u, opciones.hilosLigeros));
+    baseDatos.emplace(*trabajadores, interrupcion, opciones.llamadasPorCliente);
+    entorno = {.baseDatos = &*baseDatos,
+               .ligeros = &*ligeros,
+               .rest = &rest,
+               .puerto = aceptador.local_endpoint().port(),
+               .limiteEncabezado = opciones.limiteEncabezado,
+               .limiteCuerpo = opciones.limiteCuerpo};
   }
 
   // Stops in this order: I/O threads, then the method calls (those still
-  // running finish; queued ones are dropped), then the connections and the
-  // listener with the I/O context.
+  // running have their statements interrupted and finish; queued ones are
+  // dropped), then the connections and the listener with the I/O context.
   ~Marcha() {
     io.stop();
     for (auto& hilo : hilos) hilo.join();
-    if (trabajadores) {
-      trabajadores->stop();
-      trabajadores->join();
-      trabajadores.reset();
+    interrupcion.Interrumpe();
+    for (auto* pool : {&trabajadores, &ligeros}) {
+      if (!*pool) continue;
+      (*pool)->stop();
+      (*pool)->join();
     }
+    baseDatos.reset();
+    trabajadores.reset();
+    ligeros.reset();
   }
 
   void Arranca(unsigned hilosIo) {
     Acepta();
     ProgramaDepuracion();
+    ProgramaMemoria();
     for (unsigned i = 0; i < std::max(1u, hilosIo); ++i) hilos.emplace_back([this] { CorreIo(); });
   }
 
@@ -94,12 +132,26 @@ struct ServidorHttps::Marcha {
         });
         return;
       }
+      const auto remoto = socket.remote_endpoint(error);
+      auto ficha = error ? nullptr : admision.Admite(remoto.address());
+      if (!ficha) {
+        // Refused at once: closed before TLS, the caller sees the end of the
+        // connection instead of waiting for a handshake that never comes.
+        if (!error) RegistraRechazo(remoto.address());
+        socket.close(error);
+        return Acepta();
+      }
       // A streamed answer goes out as several writes; without this the later
       // ones wait for the client's delayed acknowledgement (40 ms).
       socket.set_option(tcp::no_delay(true), error);
-      std::make_shared<ConexionHttps>(std::move(socket), tls, entorno)->Inicia();
+      std::make_shared<ConexionHttps>(std::move(socket), tls, entorno, std::move(ficha))->Inicia();
       Acepta();
     });
+  }
+
+  void RegistraRechazo(const net::ip::address& direccion) {
+    rechazos.Escribe("Conexión rechazada de " + direccion.to_string() +
+                     " (fuera de las redes permitidas o sobre el límite de conexiones)");
   }
 
   void ProgramaDepuracion() {
@@ -108,6 +160,24 @@ struct ServidorHttps::Marcha {
       if (error) return;
       sesiones.Depura();
       ProgramaDepuracion();
+    });
+  }
+
+  // After a spike the allocator keeps the freed pages of the connections and
+  // sessions that ended; once the count has fallen well below its peak they go
+  // back to the system.
+  void ProgramaMemoria() {
+    memoria.expires_after(kPeriodoMemoria);
+    memoria.async_wait([this](beast::error_code error) {
+      if (error) return;
+      const std::size_t picoConexiones = admision.TomaPico();
+      const std::size_t sesionesAhora = sesiones.Cantidad();
+      picoSesiones = std::max(picoSesiones, sesionesAhora);
+      if (picoConexiones >= admision.Abiertas() + kCaidaConexiones || picoSesiones >= sesionesAhora + kCaidaSesiones) {
+        malloc_trim(0);
+        picoSesiones = sesionesAhora;
+      }
+      ProgramaMemoria();
     });
   }
 
@@ -122,21 +192,29 @@ struct ServidorHttps::Marcha {
     }
   }
 
+  Admision admision;
+  db::Interrupcion interrupcion;
+  BitacoraLimitada rechazos{kRechazosPorMinuto, std::chrono::minutes(1)};
   net::ssl::context tls;
   net::io_context io;
   tcp::acceptor aceptador;
   net::steady_timer reintento;
   net::steady_timer depuracion;
+  net::steady_timer memoria;
   SesionesRest& sesiones;
+  std::size_t picoSesiones = 0;  // only on the memory timer
   std::chrono::milliseconds periodoDepuracion;
   std::optional<net::thread_pool> trabajadores;
+  std::optional<net::thread_pool> ligeros;
+  std::optional<ColaLlamadas> baseDatos;
   EntornoConexiones entorno{};
   std::vector<std::thread> hilos;
 };
 
 ServidorHttps::ServidorHttps(OpcionesServidor opciones)
     : opciones_(std::move(opciones)),
-      sesiones_(opciones_.caducidadSesion),
+      sesiones_(opciones_.caducidadSesion, &std::chrono::steady_clock::now, kConexionesRetenidas,
+                opciones_.maxSesiones),
       rest_(sesiones_, opciones_.presupuestoTabla, opciones_.buscaMetodo) {}
 
 ServidorHttps::~ServidorHttps() { Detiene(); }
@@ -144,8 +222,8 @@ ServidorHttps::~ServidorHttps() { Detiene(); }
 void ServidorHttps::Start(unsigned short puerto) {
   std::lock_guard bloqueo(control_);
   if (marcha_) return;
-  ElevaLimiteDescriptores();
-  auto marcha = std::make_unique<Marcha>(opciones_, rest_, sesiones_, puerto);
+  const std::size_t conexionesPosibles = ElevaLimiteDescriptores();
+  auto marcha = std::make_unique<Marcha>(opciones_, rest_, sesiones_, puerto, conexionesPosibles);
   marcha->Arranca(opciones_.hilosIo);
   marcha_ = std::move(marcha);
 }

@@ -1,28 +1,53 @@
 #pragma once
 // The HTTPS server that the console owns: TLS 1.2 only, certificate and key
 // from the installation directory, keep-alive connections served by a few I/O
-// threads, and method calls run on a bounded worker pool so that a slow call
-// never holds up other connections. Paths under "/datasnap" go to the REST
-// transport, every other path to the web module.
+// threads. Method calls run on a bounded worker pool so that a slow call
+// never holds up other connections, and one client address runs only a few of
+// them at once; answers that read no database (DameToken, the web module)
+// have a small pool of their own, so they never wait behind database work.
+// Connections are bounded in all and per client address, and may be limited
+// to a list of networks. Paths under "/datasnap" go to the REST transport,
+// every other path to the web module.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "hosting/http/Certificado.h"
+#include "hosting/http/RedesPermitidas.h"
 #include "hosting/rest/Rest.h"
 #include "hosting/rest/SesionesRest.h"
 #include "hosting/rest/TablaJson.h"
 
 namespace quorvex {
 
+inline constexpr std::size_t kMaxConexiones = 4096;
+inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
+inline constexpr unsigned kLlamadasPorCliente = 8;
+
 struct OpcionesServidor {
   // Where kArchivoCertificado and kArchivoLlavePrivada are: the installation directory.
   std::filesystem::path directorio;
   unsigned hilosIo = 2;
   unsigned hilosMetodos = 32;
+  // The lane of the answers that read no database.
+  unsigned hilosLigeros = 2;
+  // Database calls of one client address running at once; more wait their turn.
+  unsigned llamadasPorCliente = kLlamadasPorCliente;
+  // Each statement's time limit; zero: none.
+  std::chrono::milliseconds limiteSentencia{0};
   std::chrono::milliseconds caducidadSesion = kCaducidadSesion;
+  std::size_t maxSesiones = kMaxSesiones;
+  // Open connections at once, in all (never more than the descriptor limit
+  // leaves room for) and from one address; the excess is closed at accept.
+  std::size_t maxConexiones = kMaxConexiones;
+  std::size_t maxConexionesPorCliente = kMaxConexionesPorCliente;
+  // Empty: every address.
+  RedesPermitidas redesPermitidas;
+  // OpenSSL's list syntax; empty: kCifradosTls (hosting/http/ContextoTls.h).
+  std::string cifradosTls;
   // Request line and headers together; beyond it the answer is 431.
   std::size_t limiteEncabezado = 8 * 1024;
   // Beyond it the answer is 413.
@@ -44,9 +69,10 @@ class ServidorHttps {
   // Throws std::runtime_error, with the server left inactive, when the port is
   // taken or the certificate or key is missing, unreadable or mismatched.
   void Start(unsigned short puerto);
-  // Closes the listener, drops every connection, waits for the method calls
-  // still running and ends all sessions. Does nothing while inactive. Must not
-  // be called from a method call (it waits for those).
+  // Closes the listener, drops every connection, interrupts the statements
+  // of the method calls still running (and token checks held by "Congelado"),
+  // waits for those calls and ends all sessions. Does nothing while inactive.
+  // Must not be called from a method call (it waits for those).
   void Detiene();
   bool Activo() const;
   // The port listened on; 0 while inactive.

@@ -102,7 +102,24 @@ std::vector<Argumento> Argumentos(const MetodoRemoto& metodo, const std::vector<
 TransporteRest::TransporteRest(SesionesRest& sesiones, std::size_t presupuestoTabla, Buscador busca)
     : sesiones_(sesiones), presupuesto_(presupuestoTabla), busca_(std::move(busca)) {}
 
-Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
+Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const { return *Sirve(peticion, false); }
+
+std::optional<Respuesta> TransporteRest::AtiendeSinEsperar(const PeticionRest& peticion) const {
+  return Sirve(peticion, true);
+}
+
+bool TransporteRest::SinBaseDeDatos(std::string_view objetivo) {
+  const std::string_view ruta = objetivo.substr(0, objetivo.find('?'));
+  if (!ruta.starts_with(kPrefijoRest)) return false;
+  try {
+    const RutaRest leida = LeeRutaRest(ruta.substr(kPrefijoRest.size()));
+    return leida.clase == kClaseServidor && leida.metodo == "DameToken";
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::optional<Respuesta> TransporteRest::Sirve(const PeticionRest& peticion, bool sinEsperar) const {
   const std::string_view ruta = peticion.objetivo.substr(0, peticion.objetivo.find('?'));
   const std::string_view raiz = kPrefijoRest.substr(0, kPrefijoRest.size() - 1);
   if (ruta != raiz && !ruta.starts_with(kPrefijoRest))
@@ -123,7 +140,10 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
     return RespuestaJson(http::status::internal_server_error, ObjetoError(e.what()));
   }
 
-  Respuesta respuesta = Llama(peticion, *prefijo, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion);
+  std::optional<Respuesta> llamada =
+      Llama(peticion, *prefijo, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion, sinEsperar);
+  if (!llamada) return std::nullopt;
+  Respuesta& respuesta = *llamada;
   sesiones_.Renueva(*sesion);
   // A caller that sends its session back keeps the connection for its next
   // call; one that does not would leave it held for nobody.
@@ -132,11 +152,11 @@ Respuesta TransporteRest::Atiende(const PeticionRest& peticion) const {
   else
     sesion->SueltaConexion();
   respuesta.http.set(http::field::pragma, PragmaDeSesion(sesion->Id(), sesiones_.Caducidad()));
-  return respuesta;
+  return llamada;
 }
 
-Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view prefijo, std::string_view resto,
-                                SesionRest& sesion) const {
+std::optional<Respuesta> TransporteRest::Llama(const PeticionRest& peticion, std::string_view prefijo,
+                                               std::string_view resto, SesionRest& sesion, bool sinEsperar) const {
   try {
     const RutaRest ruta = LeeRutaRest(resto);
     if (ruta.clase != kClaseServidor) throw ErrorTransporte("Server class " + ruta.clase + " not found.");
@@ -148,7 +168,11 @@ Respuesta TransporteRest::Llama(const PeticionRest& peticion, std::string_view p
 
     Respuesta respuesta;
     {
-      std::lock_guard turno(sesion.Turno());
+      std::unique_lock turno(sesion.Turno(), std::defer_lock);
+      if (!sinEsperar)
+        turno.lock();
+      else if (!turno.try_lock())
+        return std::nullopt;
       TServerMethodsSync& instancia = sesion.Instancia();
       respuesta = RespuestaResultado(metodo->invoca(instancia, argumentos), presupuesto_);
     }

@@ -6,6 +6,7 @@
 // request it cannot read, 405 for a verb other than GET, POST, PUT and DELETE.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "hosting/rest/Catalogo.h"
@@ -33,10 +34,19 @@ class TransporteRest {
   // thread.
   Respuesta Atiende(const PeticionRest& peticion) const;
 
+  // True for a call of a method that reads no database (DameToken): it may be
+  // answered on a lane of its own, ahead of the database work.
+  static bool SinBaseDeDatos(std::string_view objetivo);
+  // Atiende without waiting: nullopt, with nothing done, when the call's
+  // session is in another call at the moment.
+  std::optional<Respuesta> AtiendeSinEsperar(const PeticionRest& peticion) const;
+
  private:
-  // prefijo: the verb's method-name prefix.
-  Respuesta Llama(const PeticionRest& peticion, std::string_view prefijo, std::string_view resto,
-                  SesionRest& sesion) const;
+  std::optional<Respuesta> Sirve(const PeticionRest& peticion, bool sinEsperar) const;
+  // prefijo: the verb's method-name prefix. nullopt only with sinEsperar,
+  // when the session is busy.
+  std::optional<Respuesta> Llama(const PeticionRest& peticion, std::string_view prefijo, std::string_view resto,
+                                 SesionRest& sesion, bool sinEsperar) const;
 
   SesionesRest& sesiones_;
   std::size_t presupuesto_;

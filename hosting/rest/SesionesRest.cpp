@@ -42,21 +42,43 @@ void SesionRest::SueltaConexion() {
   if (instancia_) instancia_->SueltaConexion();
 }
 
-SesionesRest::SesionesRest(std::chrono::milliseconds caducidad, Reloj reloj, std::size_t conexionesRetenidas)
-    : caducidad_(caducidad), reloj_(std::move(reloj)), conexionesRetenidas_(conexionesRetenidas) {}
+SesionesRest::SesionesRest(std::chrono::milliseconds caducidad, Reloj reloj, std::size_t conexionesRetenidas,
+                           std::size_t maximoSesiones)
+    : caducidad_(caducidad),
+      reloj_(std::move(reloj)),
+      conexionesRetenidas_(conexionesRetenidas),
+      maximoSesiones_(std::max<std::size_t>(1, maximoSesiones)) {}
 
 bool SesionesRest::Vencida(const SesionRest& sesion, std::chrono::steady_clock::time_point ahora) const {
   return ahora - sesion.ultimoUso_ >= caducidad_;
 }
 
+void SesionesRest::Usa(SesionRest& sesion) {
+  sesion.ultimoUso_ = reloj_();
+  if (sesion.enUso_) porUso_.splice(porUso_.end(), porUso_, sesion.posicionUso_);
+}
+
+std::shared_ptr<SesionRest> SesionesRest::Quita(
+    std::unordered_map<std::string, std::shared_ptr<SesionRest>>::iterator it) {
+  std::shared_ptr<SesionRest> sesion = std::move(it->second);
+  sesiones_.erase(it);
+  porUso_.erase(sesion->posicionUso_);
+  sesion->enUso_ = false;
+  return sesion;
+}
+
 std::shared_ptr<SesionRest> SesionesRest::Nueva() {
+  std::shared_ptr<SesionRest> desalojada;
   std::lock_guard bloqueo(mutex_);
+  if (sesiones_.size() >= maximoSesiones_) desalojada = Quita(sesiones_.find(porUso_.front()->id_));
   std::string id;
   do {
     id = IdAleatorio();
   } while (sesiones_.contains(id));
   auto sesion = std::make_shared<SesionRest>(id);
   sesion->ultimoUso_ = reloj_();
+  sesion->posicionUso_ = porUso_.insert(porUso_.end(), sesion.get());
+  sesion->enUso_ = true;
   sesiones_.emplace(std::move(id), sesion);
   return sesion;
 }
@@ -66,19 +88,17 @@ std::shared_ptr<SesionRest> SesionesRest::Busca(const std::string& id) {
   std::lock_guard bloqueo(mutex_);
   const auto it = sesiones_.find(id);
   if (it == sesiones_.end()) return nullptr;
-  const auto ahora = reloj_();
-  if (Vencida(*it->second, ahora)) {
-    vencida = std::move(it->second);
-    sesiones_.erase(it);
+  if (Vencida(*it->second, reloj_())) {
+    vencida = Quita(it);
     return nullptr;
   }
-  it->second->ultimoUso_ = ahora;
+  Usa(*it->second);
   return it->second;
 }
 
 void SesionesRest::Renueva(SesionRest& sesion) {
   std::lock_guard bloqueo(mutex_);
-  sesion.ultimoUso_ = reloj_();
+  Usa(sesion);
 }
 
 void SesionesRest::RetieneConexion(SesionRest& sesion) {
@@ -107,12 +127,9 @@ void SesionesRest::Depura() {
   std::lock_guard bloqueo(mutex_);
   const auto ahora = reloj_();
   for (auto it = sesiones_.begin(); it != sesiones_.end();) {
-    if (Vencida(*it->second, ahora)) {
-      vencidas.push_back(std::move(it->second));
-      it = sesiones_.erase(it);
-    } else {
-      ++it;
-    }
+    const auto siguiente = std::next(it);
+    if (Vencida(*it->second, ahora)) vencidas.push_back(Quita(it));
+    it = siguiente;
   }
 }
 
@@ -120,6 +137,8 @@ void SesionesRest::TerminaTodas() {
   decltype(sesiones_) terminadas;
   std::lock_guard bloqueo(mutex_);
   terminadas.swap(sesiones_);
+  for (auto& [id, sesion] : terminadas) sesion->enUso_ = false;
+  porUso_.clear();
 }
 
 std::size_t SesionesRest::Cantidad() const {

@@ -1,11 +1,13 @@
 #pragma once
 // REST sessions. Each session owns one TServerMethodsSync instance; a caller
 // stays on it, and on its database connection, by sending the session id back
-// in its "Pragma" header. Sessions end after an idle time (20 minutes) or when
-// all are ended at once.
+// in its "Pragma" header. Sessions end after an idle time (20 minutes), when
+// all are ended at once, or when a new one would pass the bound and they are
+// the longest idle.
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +23,9 @@ class TServerMethodsSync;
 inline constexpr std::chrono::milliseconds kCaducidadSesion = std::chrono::minutes(20);
 // Sessions that may hold a database connection between calls at once.
 inline constexpr std::size_t kConexionesRetenidas = 32;
+// Live sessions at once. Every call without "Pragma" opens one; at a flood's
+// rate the idle time alone would let them pile up to millions.
+inline constexpr std::size_t kMaxSesiones = 10'000;
 
 class SesionRest {
  public:
@@ -47,6 +52,9 @@ class SesionRest {
   std::unique_ptr<TServerMethodsSync> instancia_;
   std::chrono::steady_clock::time_point ultimoUso_;  // guarded by the manager
   bool retieneConexion_ = false;                     // guarded by the manager
+  // Its place in the manager's order of use; valid while enUso_.
+  std::list<SesionRest*>::iterator posicionUso_;  // guarded by the manager
+  bool enUso_ = false;                            // guarded by the manager
 };
 
 class SesionesRest {
@@ -55,12 +63,15 @@ class SesionesRest {
 
   explicit SesionesRest(std::chrono::milliseconds caducidad = kCaducidadSesion,
                         Reloj reloj = &std::chrono::steady_clock::now,
-                        std::size_t conexionesRetenidas = kConexionesRetenidas);
+                        std::size_t conexionesRetenidas = kConexionesRetenidas,
+                        std::size_t maximoSesiones = kMaxSesiones);
 
   std::chrono::milliseconds Caducidad() const { return caducidad_; }
 
-  // A new session with an unguessable id. Throws std::runtime_error when no
-  // random id can be drawn.
+  // A new session with an unguessable id. At the bound (at least 1), the
+  // session idle longest ends first, as if it had expired; one in a call
+  // finishes that call. Throws std::runtime_error when no random id can be
+  // drawn.
   std::shared_ptr<SesionRest> Nueva();
   // The live session with that id, its idle time restarted; nullptr when the
   // id is unknown or its session expired (which ends it).
@@ -81,14 +92,22 @@ class SesionesRest {
 
  private:
   bool Vencida(const SesionRest& sesion, std::chrono::steady_clock::time_point ahora) const;
+  // With mutex_ held: marks the session used now, last in the order of use.
+  void Usa(SesionRest& sesion);
+  // With mutex_ held: takes the session out; the caller releases the returned
+  // pointer after unlocking.
+  std::shared_ptr<SesionRest> Quita(std::unordered_map<std::string, std::shared_ptr<SesionRest>>::iterator it);
 
   std::chrono::milliseconds caducidad_;
   Reloj reloj_;
   std::size_t conexionesRetenidas_;
+  std::size_t maximoSesiones_;
   // Ended sessions are released only after it is unlocked: closing an
   // instance's connection may take a while.
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<SesionRest>> sesiones_;
+  // The live sessions, idle longest first.
+  std::list<SesionRest*> porUso_;
 };
 
 // The session id in a "Pragma" header value: the item "dssession=<id>" among

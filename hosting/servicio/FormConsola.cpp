@@ -1,17 +1,22 @@
 #include "hosting/servicio/FormConsola.h"
 
+#include "core/Bitacora.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Texto.h"
 #include "core/Token.h"
+#include "hosting/servicio/OpcionesConfiguradas.h"
 
 namespace quorvex {
 
 namespace {
 
-OpcionesServidor ConDirectorio(OpcionesServidor opciones) {
+// The installation directory when none is given, and the bounds the
+// configuration sets; the day's log limit with them.
+OpcionesServidor Configuradas(OpcionesServidor opciones) {
   if (opciones.directorio.empty()) opciones.directorio = DirectorioPrograma();
-  return opciones;
+  FijaLimiteBitacora(LimiteBitacoraConfigurado());
+  return OpcionesConfiguradas(std::move(opciones));
 }
 
 }  // namespace
@@ -22,7 +27,7 @@ unsigned short PuertoConfigurado() {
 }
 
 TFormConsola1::TFormConsola1(bool gServicio, OpcionesConsola opciones)
-    : FServer(ConDirectorio(std::move(opciones.servidor))),
+    : FServer(Configuradas(std::move(opciones.servidor))),
       intervaloToken_(opciones.intervaloToken),
       instalaEnganches_(opciones.registraToken || opciones.mantenSDK) {
   if (gServicio) StartServer();

@@ -1,21 +1,13 @@
 #include "hosting/web/ProxyJs.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-
 #include "hosting/rest/Catalogo.h"
 
 namespace quorvex {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kCabecera = R"JS(// serverfunctions.js: JavaScript client of this server's remote methods,
-// written by the server from its method catalogue. It is written again
-// whenever the server program is newer than this file, so edits do not last.
+// served by the server from its method catalogue, as /js/serverfunctions.js.
 //
 //   const servidor = new TServerMethodsSync();   // same origin as the page
 //   servidor.DameToken().then((token) => ...);
@@ -194,27 +186,6 @@ std::string Clase(const std::vector<MetodoRemoto>& metodos) {
   return js + "  }\n";
 }
 
-fs::file_time_type FechaPrograma() { return fs::last_write_time("/proc/self/exe"); }
-
-// Written beside the target and renamed over it, so that a concurrent request
-// never serves half a file.
-void EscribeAtomico(const fs::path& archivo, const std::string& contenido) {
-  static std::atomic<unsigned> contador{0};
-  const fs::path temporal = archivo.parent_path() / ("." + archivo.filename().string() + "." +
-                                                     std::to_string(::getpid()) + "." + std::to_string(++contador));
-  {
-    std::ofstream salida(temporal, std::ios::binary | std::ios::trunc);
-    salida << contenido;
-    salida.close();
-    if (!salida) {
-      std::error_code ignorado;
-      fs::remove(temporal, ignorado);
-      throw fs::filesystem_error("no se pudo escribir", temporal, std::make_error_code(std::errc::io_error));
-    }
-  }
-  fs::rename(temporal, archivo);
-}
-
 }  // namespace
 
 std::string GeneraProxyJs() {
@@ -227,12 +198,9 @@ std::string GeneraProxyJs() {
   return js;
 }
 
-void ActualizaProxyJs(const fs::path& archivo) {
-  std::error_code error;
-  const auto fecha = fs::last_write_time(archivo, error);
-  if (!error && fecha >= FechaPrograma()) return;
-  fs::create_directories(archivo.parent_path());
-  EscribeAtomico(archivo, GeneraProxyJs());
+const std::string& ProxyJs() {
+  static const std::string proxy = GeneraProxyJs();
+  return proxy;
 }
 
 }  // namespace quorvex

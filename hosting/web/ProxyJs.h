@@ -2,7 +2,6 @@
 // The JavaScript client proxy "serverfunctions.js": one constructor for the
 // server class with one function per remote method, plus the methods' metadata,
 // both in catalogue order.
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,8 @@ inline constexpr std::string_view kNombreProxyJs = "serverfunctions.js";
 
 std::string GeneraProxyJs();
 
-// Writes the proxy into archivo when it is missing or older than the running
-// program's file, creating its directory if needed. Throws
-// std::filesystem::filesystem_error when it cannot be written.
-void ActualizaProxyJs(const std::filesystem::path& archivo);
+// The proxy as the web module serves it: generated once, kept in memory for
+// the process's life (the catalogue never changes while it runs). Thread-safe.
+const std::string& ProxyJs();
 
 }  // namespace quorvex

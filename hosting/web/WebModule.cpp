@@ -76,6 +76,10 @@ std::string FechaHoraLocal() {
   return texto;
 }
 
+// Where the page asks for the proxy; the only place it is served, from
+// memory: a request never writes below the installation directory.
+std::string RutaProxyJs() { return std::string(kNombreScript) + "/js/" + std::string(kNombreProxyJs); }
+
 std::string ValorEtiqueta(std::string_view etiqueta, const PeticionWeb& peticion) {
   const std::string nombre = Minusculas(etiqueta);
   const std::string script(kNombreScript);
@@ -84,7 +88,7 @@ std::string ValorEtiqueta(std::string_view etiqueta, const PeticionWeb& peticion
   if (nombre == "host") return EscapaHtml(HostSinPuerto(Vista(peticion.http[http::field::host])));
   if (nombre == "classname") return std::string(kClaseServidor);
   if (nombre == "loginrequired") return "false";  // the REST front has no authentication manager
-  if (nombre == "serverfunctionsjs") return script + "/js/" + std::string(kNombreProxyJs);
+  if (nombre == "serverfunctionsjs") return RutaProxyJs();
   if (nombre == "servertime") return FechaHoraLocal();
   if (nombre == "serverfunctioninvoker" && EsLlamadorLocal(peticion.direccionRemota)) {
     return "<div><a href=\"" + script + "/ServerFunctionInvoker\" target=\"_blank\">Server Functions</a></div>";
@@ -179,16 +183,6 @@ std::optional<ArchivoEstatico> BuscaArchivoEstatico(const std::string& ruta) {
   const auto permitido = [&](const fs::path& p) { return EstaDebajo(raiz, p) && !EstaDebajo(plantillas, p); };
   const fs::path pedida = raiz / relativa;
 
-  if (relativa.filename() == kNombreProxyJs) {
-    const fs::path carpeta = fs::weakly_canonical(pedida.parent_path(), error);
-    if (error || !permitido(carpeta)) return std::nullopt;
-    try {
-      ActualizaProxyJs(carpeta / kNombreProxyJs);
-    } catch (const fs::filesystem_error& e) {
-      // Whatever copy is there is still served; without one the path falls to the redirect.
-      Bitacora("No se pudo generar " + std::string(kNombreProxyJs) + ": " + e.what());
-    }
-  }
   const fs::path real = fs::canonical(pedida, error);
   if (error || !permitido(real) || !fs::is_regular_file(real, error)) return std::nullopt;
   return ArchivoEstatico{real, tipo};
@@ -246,6 +240,7 @@ http::response<http::string_body> TWebModuleCorvane::Atiende(const PeticionWeb& 
   if (IgualesSinMayusculas(*ruta, "/ServerFunctionInvoker") && EsLlamadorLocal(peticion.direccionRemota)) {
     return Pagina(peticion, kPlantillaInvocador);
   }
+  if (*ruta == RutaProxyJs()) return Responde(http::status::ok, TipoMime(std::string(kNombreProxyJs)), ProxyJs());
   if (const auto archivo = BuscaArchivoEstatico(*ruta)) {
     if (auto contenido = LeeArchivo(archivo->ruta)) {
       return Responde(http::status::ok, archivo->tipo, std::move(*contenido));

@@ -100,7 +100,7 @@ revisa "DameToken muestra un token de 9 dígitos" grep -Eq 'id="json-DameToken">
 revisa "el token pasó al campo del texto de token" grep -Eq 'id="texto-token">[0-9]{9}2</code>' "$dom"
 revisa "la página guarda la sesión REST del servidor" grep -Eq 'id="sesion">[^<(][^<]*</code>' "$dom"
 revisa "el llamador local ve el enlace Server Functions" grep -q 'href="/ServerFunctionInvoker"' "$dom"
-revisa "serverfunctions.js quedó generado en js/" test -s "$instalacion/js/serverfunctions.js"
+revisa "serverfunctions.js se sirvió sin escribir nada en js/" test ! -e "$instalacion/js/serverfunctions.js"
 
 if [[ $fallas -gt 0 ]]; then
   echo "--- avisos y errores de la página:"

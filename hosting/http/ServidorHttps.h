@@ -29,7 +29,7 @@ inline constexpr unsigned kLlamadasPorCliente = 8;
 
 struct OpcionesServidor {
   // Where kArchivoCertificado and kArchivoLlavePrivada are: the installation directory.
-  std::filesystem::path directorio;
+  std::filesystem::path directorio{};
   unsigned hilosIo = 2;
   unsigned hilosMetodos = 32;
   // The lane of the answers that read no database.
@@ -45,9 +45,9 @@ struct OpcionesServidor {
   std::size_t maxConexiones = kMaxConexiones;
   std::size_t maxConexionesPorCliente = kMaxConexionesPorCliente;
   // Empty: every address.
-  RedesPermitidas redesPermitidas;
+  RedesPermitidas redesPermitidas{};
   // OpenSSL's list syntax; empty: kCifradosTls (hosting/http/ContextoTls.h).
-  std::string cifradosTls;
+  std::string cifradosTls{};
   // Request line and headers together; beyond it the answer is 431.
   std::size_t limiteEncabezado = 8 * 1024;
   // Beyond it the answer is 413.

@@ -4,7 +4,6 @@
 // position of customers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +13,8 @@
 #include "core/Registro.h"
 #include "sdk/MetodosSDKContpaq.h"
 #include "tests/BaseEmpresaPrueba.h"
+#include "tests/ConectorSapPrueba.h"
 #include "tests/GrabadoraSdk.h"
-#include "tests/ServicioFalsoPrueba.h"
 
 namespace quorvex {
 namespace {
@@ -102,9 +101,7 @@ class SeguimientoSdk : public Seguimiento {
   void SetUp() override {
     Seguimiento::SetUp();
     GuardaDatoRegestry("ErrorSDK", "");
-    GuardaDatoRegestry("RutaEmpresas", "/srv/empresas");
-    GuardaDatoRegestry("RutaSDK", QUORVEX_SDK_GRABADORA);
-    GuardaDatoRegestry("UsuarioSDK", "SUPERVISOR");
+    pruebas::UsaGrabadora();
   }
   void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }
   // Each case opens the company afresh, with the library's record cleared.
@@ -179,18 +176,10 @@ class CancelacionSap : public Seguimiento {
 
   void SetUp() override {
     Seguimiento::SetUp();
-    conector_ = std::make_unique<pruebas::ServicioFalso>(std::filesystem::path(), pruebas::RespuestaFalsa{});
-    GuardaDatoRegestry(std::string("WSSapBo ") + kSap, conector_->Direccion("/ServiceCorvanSAP.asmx"));
-    GuardaDatoRegestry(std::string("Instancia SAP ") + kSap, "SBO_Demo");
-    GuardaDatoRegestry("Licencia", "SITIO-1");
-  }
-  void Contesta(const std::string& cuerpo) {
-    conector_->FijaRespuesta({.cuerpo = cuerpo,
-                              .cuerpoGet = pruebas::DescripcionSap(conector_->Direccion("/ServiceCorvanSAP.asmx"),
-                                                                   "http://sap.velmor.mx/")});
+    conector_ = std::make_unique<pruebas::ConectorSapFalso>(kSap);
   }
 
-  std::unique_ptr<pruebas::ServicioFalso> conector_;
+  std::unique_ptr<pruebas::ConectorSapFalso> conector_;
 };
 
 TEST_F(CancelacionSap, ElPedidoLlegaAlConectorYSeContestaElValorEnviado) {
@@ -200,7 +189,7 @@ TEST_F(CancelacionSap, ElPedidoLlegaAlConectorYSeContestaElValorEnviado) {
     std::int32_t cancelado;
   } casos[] = {{"Cancelado", 1}, {"0", 2}};
   for (const auto& caso : casos) {
-    Contesta(pruebas::SobreResultado("CancelarPedido", caso.respuesta));
+    conector_->Contesta(pruebas::SobreResultado("CancelarPedido", caso.respuesta));
     EXPECT_EQ(m_.CancelaDocumento(TokenDe(3, kSap), 9, caso.cancelado, "clave"), caso.cancelado) << caso.respuesta;
   }
   const auto recibidas = conector_->Recibidas();
@@ -215,7 +204,7 @@ TEST_F(CancelacionSap, ElPedidoLlegaAlConectorYSeContestaElValorEnviado) {
 }
 
 TEST_F(CancelacionSap, UnaFallaDelConectorTerminaLaLlamadaConSuMensaje) {
-  Contesta(pruebas::SobreFalla("Pedido 9 cerrado"));
+  conector_->Contesta(pruebas::SobreFalla("Pedido 9 cerrado"));
   try {
     m_.CancelaDocumento(TokenDe(3, kSap), 9, 1, "");
     FAIL() << "se esperaba ErrorServicioExterno";

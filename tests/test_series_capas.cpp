@@ -236,10 +236,7 @@ class SeriesCapasSdk : public SeriesCapas {
   void SetUp() override {
     SeriesCapas::SetUp();
     GuardaDatoRegestry("ErrorSDK", "");
-    GuardaDatoRegestry("RutaEmpresas", "/srv/empresas");
-    GuardaDatoRegestry("RutaSDK", QUORVEX_SDK_GRABADORA);
-    GuardaDatoRegestry("UsuarioSDK", "SUPERVISOR");
-    FormMetodosSDKContpaq().CierraSDKEmpresa();
+    pruebas::UsaGrabadora();
     grabadora_.Reinicia();
   }
   void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }

@@ -102,6 +102,7 @@ class SeguimientoSdk : public Seguimiento {
     Seguimiento::SetUp();
     GuardaDatoRegestry("ErrorSDK", "");
     pruebas::UsaGrabadora();
+    grabadora_.Reinicia();
   }
   void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }
   // Each case opens the company afresh, with the library's record cleared.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "config/ArchivoEnCarpeta.h"
-#include "config/Proceso.h"
 #include "config/WsPutToken.h"
 #include "core/Bitacora.h"
+#include "core/LanzaPrograma.h"
 #include "core/Registro.h"
 #include "core/Texto.h"
 
@@ -114,7 +114,7 @@ bool ArrancaVPN(const OpcionesVpn& opciones) {
   if (!fs::exists(ArchivoEnCarpeta(opciones.carpeta, Perfil(opciones)), error)) return false;
   const fs::path programa = ProgramaOpenVPN(opciones);
   if (programa.empty()) throw std::runtime_error(kSinOpenVPN);
-  LanzaDesprendido(ComandoInicioVPN(opciones, programa));
+  LanzaPrograma(ComandoInicioVPN(opciones, programa));
   return true;
 }
 

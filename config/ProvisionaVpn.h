@@ -49,7 +49,7 @@ OpcionesVpn OpcionesVpnConfiguradas(std::string ArchivoOVPN);
 // path when there is none.
 std::filesystem::path ProgramaOpenVPN(const OpcionesVpn& opciones);
 
-// Starts the client, detached (config/Proceso.h), from the profile's folder
+// Starts the client, detached (core/LanzaPrograma.h), from the profile's folder
 // and logging to the system log under the profile's name, unless the machine
 // has a VPN address already or there is no profile; true when it started it.
 // Raises std::runtime_error (kSinOpenVPN) without an openvpn program and

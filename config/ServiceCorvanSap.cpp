@@ -107,4 +107,9 @@ std::string ServiceCorvanSAPSoap::CancelarPedido(const std::string& IdCompania, 
   return Llama("CancelarPedido", {{"IdCompania", IdCompania}, {"UUID", UUID}, {"IdPedido", std::to_string(IdPedido)}});
 }
 
+ConectorSap ConectorSapDe(const std::string& pEmpresa) {
+  const auto valores = LeeDatosRegestry({"Instancia SAP " + pEmpresa, "Licencia"});
+  return {ServiceCorvanSAPSoap(DestinoSap(pEmpresa)), valores[0], valores[1]};
+}
+
 }  // namespace quorvex

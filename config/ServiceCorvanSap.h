@@ -48,4 +48,14 @@ class ServiceCorvanSAPSoap {
   DestinoSoap descripcion_;
 };
 
+// Company pEmpresa's connector and the two values each of its operations
+// starts with: IdCompania, the configuration value "Instancia SAP " +
+// pEmpresa, and UUID, the installation's site identifier ("Licencia"). Reads
+// the configuration store (ErrorRegistro).
+struct ConectorSap {
+  ServiceCorvanSAPSoap servicio;
+  std::string IdCompania, UUID;
+};
+ConectorSap ConectorSapDe(const std::string& pEmpresa);
+
 }  // namespace quorvex

@@ -1,87 +1,94 @@
 #include "core/LanzaPrograma.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <stdexcept>
 #include <system_error>
-#include <thread>
-
-#include "core/Bitacora.h"
-
-extern char** environ;
 
 namespace quorvex {
 
 namespace {
 
-void Recoge(pid_t pid) {
-  int estado = 0;
-  while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-  }
+// Only async-signal-safe calls between fork and exec: the caller has threads.
+[[noreturn]] void Avisa(int aviso) {
+  const int error = errno;
+  [[maybe_unused]] const ssize_t n = ::write(aviso, &error, sizeof error);
+  ::_exit(127);
 }
 
-// The spawn settings, released on every path.
-class Preparativos {
- public:
-  Preparativos() {
-    posix_spawn_file_actions_init(&acciones_);
-    posix_spawnattr_init(&atributos_);
-  }
-  ~Preparativos() {
-    posix_spawnattr_destroy(&atributos_);
-    posix_spawn_file_actions_destroy(&acciones_);
-  }
-  Preparativos(const Preparativos&) = delete;
-  Preparativos& operator=(const Preparativos&) = delete;
+// The server ignores or handles signals of its own (SIGPIPE among them); an
+// ignored signal would stay ignored across exec.
+void SenalesPredeterminadas() {
+  struct sigaction predeterminada {};
+  predeterminada.sa_handler = SIG_DFL;
+  for (int senal = 1; senal < NSIG; ++senal)
+    if (senal != SIGKILL && senal != SIGSTOP) sigaction(senal, &predeterminada, nullptr);
+  sigset_t ninguna;
+  sigemptyset(&ninguna);
+  sigprocmask(SIG_SETMASK, &ninguna, nullptr);
+}
 
-  posix_spawn_file_actions_t acciones_;
-  posix_spawnattr_t atributos_;
-};
+[[noreturn]] void EjecutaNieto(char* const argv[], const char* directorio, int nulo, int aviso) {
+  SenalesPredeterminadas();
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::dup2(nulo, fd) < 0) Avisa(aviso);
+  // The notice pipe goes to descriptor 3, closed by a successful exec; every
+  // other inherited descriptor (listening sockets, databases) is closed now.
+  if (aviso != 3 && ::dup3(aviso, 3, O_CLOEXEC) < 0) Avisa(aviso);
+  if (::close_range(4, UINT_MAX, 0) != 0)
+    for (int fd = 4; fd < 4096; ++fd) ::close(fd);  // a kernel without close_range
+  if (directorio != nullptr && ::chdir(directorio) != 0) Avisa(3);
+  ::execv(argv[0], argv);
+  Avisa(3);
+}
 
 }  // namespace
 
-bool LanzaPrograma(const std::filesystem::path& pPrograma, const std::vector<std::string>& pArgumentos,
-                   const std::filesystem::path& pDirectorio) {
-  std::vector<std::string> textos{pPrograma.string()};
-  textos.insert(textos.end(), pArgumentos.begin(), pArgumentos.end());
+void LanzaPrograma(const std::vector<std::string>& pArgumentos, const std::filesystem::path& pDirectorio) {
+  if (pArgumentos.empty()) throw std::invalid_argument("LanzaPrograma sin programa");
   std::vector<char*> argv;
-  for (std::string& texto : textos) argv.push_back(texto.data());
+  for (const std::string& a : pArgumentos) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const char* directorio = pDirectorio.empty() ? nullptr : pDirectorio.c_str();
 
-  Preparativos p;
-  if (!pDirectorio.empty()) {
-    if (const int error = posix_spawn_file_actions_addchdir_np(&p.acciones_, pDirectorio.c_str())) {
-      Bitacora("No se pudo iniciar " + textos[0] + ": " + std::strerror(error));
-      return false;
-    }
+  const int nulo = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nulo < 0) throw std::system_error(errno, std::generic_category(), "/dev/null");
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) != 0) {
+    const int error = errno;
+    ::close(nulo);
+    throw std::system_error(error, std::generic_category(), "pipe");
   }
-  // The server's threads block or handle signals of their own; the program
-  // starts as if from a shell.
-  sigset_t ninguna;
-  sigset_t todas;
-  sigemptyset(&ninguna);
-  sigfillset(&todas);
-  posix_spawnattr_setsigmask(&p.atributos_, &ninguna);
-  posix_spawnattr_setsigdefault(&p.atributos_, &todas);
-  posix_spawnattr_setflags(&p.atributos_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], &p.acciones_, &p.atributos_, argv.data(), environ);
-  if (error != 0) {
-    Bitacora("No se pudo iniciar " + textos[0] + ": " + std::strerror(error));
-    return false;
+  const pid_t hijo = ::fork();
+  if (hijo == 0) {
+    ::close(tubo[0]);
+    ::setsid();
+    const pid_t nieto = ::fork();
+    if (nieto < 0) Avisa(tubo[1]);
+    if (nieto == 0) EjecutaNieto(argv.data(), directorio, nulo, tubo[1]);
+    ::_exit(0);
   }
-  try {
-    std::thread(Recoge, pid).detach();
-  } catch (const std::system_error&) {
-    Recoge(pid);
-    throw;
+  const int errorFork = errno;
+  ::close(tubo[1]);
+  ::close(nulo);
+  if (hijo < 0) {
+    ::close(tubo[0]);
+    throw std::system_error(errorFork, std::generic_category(), "fork");
   }
-  return true;
+  while (::waitpid(hijo, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  // End of file: the program replaced the grandchild. An errno: it did not.
+  int error = 0;
+  ssize_t leido;
+  while ((leido = ::read(tubo[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(tubo[0]);
+  if (leido > 0) throw std::system_error(error, std::generic_category(), pArgumentos[0]);
 }
 
 }  // namespace quorvex

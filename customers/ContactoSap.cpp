@@ -1,7 +1,6 @@
 #include "customers/ContactoSap.h"
 
 #include "config/ServiceCorvanSap.h"
-#include "core/Registro.h"
 #include "core/Texto.h"
 
 namespace quorvex {
@@ -15,12 +14,11 @@ constexpr std::int32_t kCatalogoDocumento = 3;
 
 std::int32_t AltaContactoSap(const Empresa& pEmpresa, const Domicilio& d) {
   if (d.pCTIPOCATALOGO == kCatalogoDocumento) return 1;
-  const auto valores = LeeDatosRegestry({"Instancia SAP " + pEmpresa.Nombre(), "Licencia"});
-  const std::string respuesta =
-      ServiceCorvanSAPSoap(DestinoSap(pEmpresa.Nombre()))
-          .PersonalContacto(valores[0], valores[1], std::to_string(d.pCIDCATALOGO), d.pCSUCURSAL, d.pCSUCURSAL, "", "",
-                            "", d.pCNOMBRECALLE + " " + d.pCNUMEROEXTERIOR + " " + d.pCNUMEROINTERIOR, d.pCTELEFONO1,
-                            d.pCTELEFONO2, d.pCTELEFONO3, d.pCTELEFONO4, d.pCEMAIL, d.pCTEXTOEXTRA);
+  const ConectorSap conector = ConectorSapDe(pEmpresa.Nombre());
+  const std::string respuesta = conector.servicio.PersonalContacto(
+      conector.IdCompania, conector.UUID, std::to_string(d.pCIDCATALOGO), d.pCSUCURSAL, d.pCSUCURSAL, "", "", "",
+      d.pCNOMBRECALLE + " " + d.pCNUMEROEXTERIOR + " " + d.pCNUMEROINTERIOR, d.pCTELEFONO1, d.pCTELEFONO2,
+      d.pCTELEFONO3, d.pCTELEFONO4, d.pCEMAIL, d.pCTEXTOEXTRA);
   return TextoAEntero(respuesta, 0);
 }
 

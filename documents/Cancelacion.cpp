@@ -12,8 +12,9 @@
 #include "documents/CancelacionSap.h"
 #include "documents/Concepto.h"
 #include "documents/LecturasMovimiento.h"
-#include "documents/RutaSdkSeguimiento.h"
+#include "documents/RutaSdk.h"
 #include "documents/escritura/EscrituraUnica.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace quorvex {
 
@@ -44,11 +45,16 @@ struct DocumentoSdk {
   std::string concepto, serie, folio;
 };
 
-// nullopt (logged) when the document cannot be read.
+// nullopt (logged) when the document does not exist or cannot be read.
 std::optional<DocumentoSdk> LeeDocumentoSdk(const Empresa& pEmpresa, std::int32_t pIdDocumento,
                                             const char* pOperacion) {
   try {
     const DocumentoMovimiento documento = LeeDocumento(pEmpresa, pIdDocumento);
+    if (documento.CIDCONCEPTODOCUMENTO == 0) {
+      // Empty codes would send the SDK looking for some other document.
+      Bitacora(std::string(pOperacion) + ": no existe el documento " + std::to_string(pIdDocumento));
+      return std::nullopt;
+    }
     const ConceptoDocumento concepto = LeeConcepto(pEmpresa, documento.CIDCONCEPTODOCUMENTO);
     return DocumentoSdk{concepto.CCODIGOCONCEPTO, documento.CSERIEDOCUMENTO, TextoFolio(documento.CFOLIO)};
   } catch (const std::exception& e) {
@@ -62,14 +68,17 @@ std::optional<DocumentoSdk> LeeDocumentoSdk(const Empresa& pEmpresa, std::int32_
 std::int32_t CancelaDocumentoEmpresa(const Empresa& pEmpresa, std::int32_t pIdDocumento, std::int32_t pCCANCELADO,
                                      const std::string& pPassCertificado) {
   const TipoSistema tipo = pEmpresa.Tipo();
-  if (tipo == TipoSistema::Sap) return CancelarPedidoSap(pEmpresa.Nombre(), pIdDocumento) ? pCCANCELADO : -1;
+  if (tipo == TipoSistema::Sap) {
+    CancelarPedidoSap(pEmpresa.Nombre(), pIdDocumento);
+    return pCCANCELADO;
+  }
   const char* actualizacion = kCancelacion.De(tipo);
   if (actualizacion == nullptr) return -1;
   if (tipo == TipoSistema::Comercial && UsaRutaSdk()) {
     const std::optional<DocumentoSdk> documento = LeeDocumentoSdk(pEmpresa, pIdDocumento, "CancelaDocumento");
     if (!documento) return -1;
-    return CancelaDocumentoPremiumSdk(pEmpresa.Directorio(), documento->concepto, documento->serie, documento->folio,
-                                      pPassCertificado);
+    return FormMetodosSDKContpaq().CancelaDocumentoPremium(pEmpresa.Directorio(), documento->concepto, documento->serie,
+                                                           documento->folio, pPassCertificado);
   }
   const bool hecho = EscribeUnaVez(pEmpresa, "CancelaDocumento", [&] {
     auto sentencia = pEmpresa.Prepara(actualizacion);
@@ -87,8 +96,8 @@ bool EliminaDocumentoEmpresa(const Empresa& pEmpresa, std::int32_t pIdDocumento)
   if (pEmpresa.Tipo() != TipoSistema::Comercial) return false;
   if (UsaRutaSdk()) {
     const std::optional<DocumentoSdk> documento = LeeDocumentoSdk(pEmpresa, pIdDocumento, "EliminaDocumento");
-    return documento &&
-           EliminaDocumentoPremiumSdk(pEmpresa.Directorio(), documento->concepto, documento->folio, documento->serie);
+    return documento && FormMetodosSDKContpaq().EliminaDocumentoPremium(pEmpresa.Directorio(), documento->concepto,
+                                                                        documento->serie, documento->folio);
   }
   return EscribeUnaVez(pEmpresa, "EliminaDocumento", [&] {
     for (const char* texto : kEliminacion) {

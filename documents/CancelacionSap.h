@@ -1,16 +1,16 @@
 #pragma once
 // Where CancelaDocumento hands a SAP Business One order to the SAP connector
-// web service (operation "CancelarPedido"; its address and the company
-// instance are configuration values named after the company). This build
-// has no connector client: the call logs that the route is not available and
-// answers false. Safe from any thread; never throws.
+// web service (config/ServiceCorvanSap.h).
 #include <cstdint>
 #include <string>
 
 namespace quorvex {
 
-// True when the connector accepted the cancellation of order pIdPedido of
-// company pNombreEmpresa; false here.
-bool CancelarPedidoSap(const std::string& pNombreEmpresa, std::int32_t pIdPedido);
+// Sends "CancelarPedido" for order pIdPedido to the connector of company
+// pNombreEmpresa, with its instance and the installation's site identifier;
+// the answer is not read. Raises ErrorServicioExterno (transport, service
+// description, SOAP fault) and ErrorRegistro, so that the remote call ends in
+// an error. Any thread; blocks on the connector within its time limits.
+void CancelarPedidoSap(const std::string& pNombreEmpresa, std::int32_t pIdPedido);
 
 }  // namespace quorvex

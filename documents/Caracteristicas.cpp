@@ -13,10 +13,11 @@
 #include "db/Columnas.h"
 #include "documents/ColumnasMovimiento.h"
 #include "documents/LecturasMovimiento.h"
-#include "documents/RutaSdkSeguimiento.h"
+#include "documents/RutaSdk.h"
 #include "documents/Totales.h"
 #include "documents/escritura/EscrituraUnica.h"
 #include "documents/escritura/Insercion.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace quorvex {
 
@@ -106,6 +107,12 @@ std::int32_t BuscaCaracteristica(const Empresa& e, std::int32_t m, const Valores
   return fila.Siguiente() ? static_cast<std::int32_t>(fila.Entero(0)) : 0;
 }
 
+// The parent's document and captured price, as the SDK re-prices it.
+struct Reprecio {
+  std::int32_t documento = 0;
+  double precioCapturado = 0;
+};
+
 // Writes one hidden movement under a new key; the key. Throws db::Error.
 std::int32_t InsertaOculto(const Empresa& e, const MovimientoDocumento& pMovimiento, FilaMovimiento pFila) {
   pFila.id = SiguienteId(e, "admMovimientos", "CIDMOVIMIENTO");
@@ -115,8 +122,9 @@ std::int32_t InsertaOculto(const Empresa& e, const MovimientoDocumento& pMovimie
 
 // The parent's units, captured and pending units become the sums of its
 // hidden movements of the same stock effect; its document's totals follow.
-// Throws db::Error.
-void ActualizaMovimientoCaracteristicas(const Empresa& e, std::int32_t m) {
+// What the SDK re-prices the parent with; nullopt when the parent is not
+// found. Throws db::Error.
+std::optional<Reprecio> ActualizaMovimientoCaracteristicas(const Empresa& e, std::int32_t m) {
   BitacoraM("ActualizaMovimientoCaracteristicas " + e.Directorio() + " " + std::to_string(m));
   auto consulta = e.Prepara(
       "SELECT  admMovimientos.CNETO,      admMovimientos.CIDDOCUMENTO, admMovimientos.CPRECIO, "
@@ -139,45 +147,36 @@ void ActualizaMovimientoCaracteristicas(const Empresa& e, std::int32_t m) {
   db::Cursor& fila = consulta->Abre();
   if (!fila.Siguiente()) {
     BitacoraM("No se encontraron datos " + e.Directorio() + " " + std::to_string(m));
-    return;
+    return std::nullopt;
   }
   const auto documento = static_cast<std::int32_t>(fila.Entero(db::IndiceColumna(fila, "CIDDOCUMENTO")));
-  PrecioMovimiento precio{db::NumeroDe(fila, "CUNIDADES"),
-                          db::NumeroDe(fila, "CUNIDADESCAPTURADAS"),
-                          db::NumeroDe(fila, "CPRECIO"),
-                          db::NumeroDe(fila, "CPRECIOCAPTURADO"),
-                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO1"),
-                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO2"),
-                          db::NumeroDe(fila, "CPORCENTAJEIMPUESTO3"),
-                          db::NumeroDe(fila, "CPORCENTAJERETENCION1"),
-                          db::NumeroDe(fila, "CPORCENTAJERETENCION2"),
-                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO1"),
-                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO2"),
-                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO3"),
-                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO4"),
-                          db::NumeroDe(fila, "CPORCENTAJEDESCUENTO5")};
+  const double unidades = db::NumeroDe(fila, "CUNIDADES");
+  const double capturadas = db::NumeroDe(fila, "CUNIDADESCAPTURADAS");
+  const Reprecio reprecio{documento, db::NumeroDe(fila, "CPRECIOCAPTURADO")};
   auto padre = e.Prepara(
       "Update admMovimientos set CUNIDADES = :CUNIDADES , CUNIDADESCAPTURADAS = :CUNIDADESCAPTURADAS , "
       "CUNIDADESPENDIENTES = :CUNIDADESPENDIENTES where CIDMOVIMIENTO = :CIDMOVIMIENTO");
-  padre->Asigna("CUNIDADES", precio.pCUNIDADES);
-  padre->Asigna("CUNIDADESCAPTURADAS", precio.pCUNIDADESCAPTURADAS);
-  padre->Asigna("CUNIDADESPENDIENTES", precio.pCUNIDADESCAPTURADAS);
+  padre->Asigna("CUNIDADES", unidades);
+  padre->Asigna("CUNIDADESCAPTURADAS", capturadas);
+  padre->Asigna("CUNIDADESPENDIENTES", capturadas);
   padre->Asigna("CIDMOVIMIENTO", Entero(m));
   padre->Ejecuta();
   auto ocultos = e.Prepara(
       "Update admMovimientos set CUNIDADESPENDIENTES = :CUNIDADESPENDIENTES where CIDMOVTOOWNER = :CIDMOVIMIENTO");
-  ocultos->Asigna("CUNIDADESPENDIENTES", precio.pCUNIDADESCAPTURADAS);
+  ocultos->Asigna("CUNIDADESPENDIENTES", capturadas);
   ocultos->Asigna("CIDMOVIMIENTO", Entero(m));
   ocultos->Ejecuta();
-  if (UsaRutaSdk()) ModificaDetallePremiumSdk(e.Directorio(), documento, m, precio);
   const auto ahora = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
   ActualizaDocumento(e, documento, 0, 0, 0, 0, 0, 0, 0, ahora);
+  return reprecio;
 }
 
 // The hidden movement (and its consignment twin) of the variant; 0 when the
-// variant does not exist. Throws db::Error.
+// variant does not exist. pReprecio: what the SDK is to re-price the parent
+// with. Throws db::Error.
 std::int32_t AgregaMovimientoCaracteristicas(const Empresa& e, std::int32_t m, const ValoresCaracteristica& v,
-                                             double pUNIDADES, double pUNIDADESBASE) {
+                                             double pUNIDADES, double pUNIDADESBASE,
+                                             std::optional<Reprecio>& pReprecio) {
   std::optional<Variante> variante = LeeVariante(e, m, v);
   if (!variante) return 0;
   MovimientoDocumento oculto = variante->movimiento;
@@ -194,7 +193,7 @@ std::int32_t AgregaMovimientoCaracteristicas(const Empresa& e, std::int32_t m, c
     gemelo.pCUNIDADES = pUNIDADES;
     InsertaOculto(e, gemelo, consignada);
   }
-  ActualizaMovimientoCaracteristicas(e, m);
+  pReprecio = ActualizaMovimientoCaracteristicas(e, m);
   return id;
 }
 
@@ -203,14 +202,27 @@ std::int32_t AgregaMovimientoCaracteristicas(const Empresa& e, std::int32_t m, c
 std::int32_t AgregaMovimientoCaracteristica(const Empresa& pEmpresa, std::int32_t pIdMovimiento,
                                             const ValoresCaracteristica& pValores, double pUNIDADES,
                                             double pUNIDADESBASE, bool pDuplicado) {
-  return EscribeUnaVez(pEmpresa, "AgregaMovimientoCaracteristicaUM", [&]() -> std::int32_t {
+  std::optional<Reprecio> reprecio;
+  const std::int32_t id = EscribeUnaVez(pEmpresa, "AgregaMovimientoCaracteristicaUM", [&]() -> std::int32_t {
     if (pDuplicado) {
       if (const std::int32_t existente = BuscaCaracteristica(pEmpresa, pIdMovimiento, pValores)) return existente;
     }
     // The key just written: a lookup by parent and values could answer an
     // older movement of the same combination.
-    return AgregaMovimientoCaracteristicas(pEmpresa, pIdMovimiento, pValores, pUNIDADES, pUNIDADESBASE);
+    return AgregaMovimientoCaracteristicas(pEmpresa, pIdMovimiento, pValores, pUNIDADES, pUNIDADESBASE, reprecio);
   });
+  // After the commit: the SDK library writes through its own connection and
+  // must see the new units.
+  if (id != 0 && reprecio && UsaRutaSdk()) {
+    try {
+      const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
+      FormMetodosSDKContpaq().ModificaDetallePremium(pEmpresa.Directorio(), reprecio->documento, pIdMovimiento,
+                                                     reprecio->precioCapturado);
+    } catch (const std::exception& e) {
+      Bitacora(std::string("ModificaDetallePremium: ") + e.what());
+    }
+  }
+  return id;
 }
 
 std::int32_t TServerMethodsSync::AgregaMovimientoCaracteristicaValidaDuplicado(

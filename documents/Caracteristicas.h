@@ -18,8 +18,10 @@ using ValoresCaracteristica = std::array<std::int32_t, 3>;
 // captured and pending); for a consignment parent (kind 3) a second one in
 // the consignment warehouse of concept 3; then the parent's quantities
 // become the sums of its hidden movements and its document's totals are
-// recomputed (on the SDK route the bridge also re-prices the parent). All
-// under the company's write lock in one transaction. The hidden movement's
+// recomputed. All under the company's write lock in one transaction. On the
+// SDK route, once that is committed and still under the lock, the bridge
+// re-prices the parent (ModificaDetallePremium with its document and
+// captured price; its answer is not read). The hidden movement's
 // CIDMOVIMIENTO; 0 when the variant does not exist (nothing written) or
 // (logged) a statement fails (nothing stays). Use from the session's thread;
 // never throws beyond std::bad_alloc.

@@ -38,6 +38,7 @@ struct CalculoConcepto {
 Producto LeeProducto(const Empresa& pEmpresa, const std::string& pCodigo);
 // The warehouse of a code; 0 for an empty or unknown code.
 std::int32_t IdAlmacen(const Empresa& pEmpresa, const std::string& pCodigo);
+// Zeros and empty texts for an unknown document.
 DocumentoMovimiento LeeDocumento(const Empresa& pEmpresa, std::int32_t pIdDocumento);
 // Zeros for an unknown concept.
 CalculoConcepto LeeCalculoConcepto(const Empresa& pEmpresa, std::int32_t pIdConcepto);

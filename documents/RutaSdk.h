@@ -6,6 +6,11 @@
 
 namespace quorvex {
 
+// True unless the configuration value "ErrorSDK" reads exactly "T" (the SQL
+// route). Read on every call; reads the configuration store.
+bool UsaRutaSdk();
+
+// UsaRutaSdk() for a document kind of tiposSdk; false for any other kind.
 bool VaPorSdk(std::span<const int> tiposSdk, std::int32_t pDocumentoDe);
 
 }  // namespace quorvex

@@ -12,8 +12,10 @@
 #include "core/SyncServermethods.h"
 #include "db/Columnas.h"
 #include "documents/Capas.h"
+#include "documents/RutaSdk.h"
 #include "documents/Totales.h"
 #include "documents/escritura/EscrituraUnica.h"
+#include "sdk/MetodosSDKContpaq.h"
 
 namespace quorvex {
 
@@ -252,22 +254,39 @@ void AgregaMovimientoSeriesCapas(const Empresa& e, const std::string& pNombreEmp
   ActualizaMovimientoSeriesCapas(e, pNombreEmpresa, m, c.pCIDSERIE != 0);
 }
 
+// The attachment handed to the SDK, which reads no layer or serial id.
+SeriesCapasPremium SeriesCapasSdk(std::int32_t pIdMovimiento, const CapaMovimiento& c) {
+  return {pIdMovimiento, c.pUNIDADES,       c.pTIPOCAMBIO, c.pSERIES,           c.pPEDIMENTO,
+          c.pAGENCIA,    c.pFECHAPEDIMENTO, c.pNUMEROLOTE, c.pFECHAFABRICACION, c.pFECHACADUCIDAD};
+}
+
 }  // namespace
 
 std::int32_t AgregaMovimientoCapa(const Empresa& pEmpresa, std::int32_t pIdMovimiento, const CapaMovimiento& pCapa,
                                   bool pDuplicado) {
-  return EscribeUnaVez(pEmpresa, "AgregaMovimientoCapaUM", [&]() -> std::int32_t {
+  const auto vincula = [&]() -> std::int32_t {
     if (pDuplicado) {
       if (const std::int32_t existente = BuscaVinculo(pEmpresa, pIdMovimiento, pCapa)) return existente;
     }
     if (UsaRutaSdk()) {
-      AgregaMovimientoSeriesCapasSdk(pEmpresa.Directorio(), pIdMovimiento, pCapa);
+      BitacoraM("AgregaMovimientoSeriesCapas  " + std::to_string(pIdMovimiento));  // no company name
+      FormMetodosSDKContpaq().AgregaMovimientoSeriesCapas(pEmpresa.Directorio(), SeriesCapasSdk(pIdMovimiento, pCapa));
     } else {
       std::set<std::int32_t> vistos;
       AgregaMovimientoSeriesCapas(pEmpresa, "", pIdMovimiento, pCapa, vistos);
     }
     return BuscaVinculo(pEmpresa, pIdMovimiento, pCapa);
-  });
+  };
+  if (!UsaRutaSdk()) return EscribeUnaVez(pEmpresa, "AgregaMovimientoCapaUM", vincula);
+  // The SDK library writes through its own connection: a transaction of ours
+  // would hold the database's write lock against it.
+  try {
+    const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
+    return vincula();
+  } catch (const std::exception& e) {
+    Bitacora(std::string("AgregaMovimientoCapaUM: ") + e.what());
+    return 0;
+  }
 }
 
 std::int32_t TServerMethodsSync::AgregaMovimientoCapaValidaDuplicado(

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/Bitacora.h"
@@ -39,10 +41,17 @@ bool LlamaTimbrado(const Empresa& pEmpresa, const std::string& pCodigoConcepto, 
     Bitacora("No se inició el timbrado: falta el directorio de CONTPAQi Comercial de " + pEmpresa.Nombre());
     return false;
   }
-  std::vector<std::string> argumentos{instalacion, "CONTPAQ I COMERCIAL"};
+  std::vector<std::string> argumentos{(std::filesystem::path(instalacion) / kProgramaTimbrado).string(), instalacion,
+                                      "CONTPAQ I COMERCIAL"};
   argumentos.insert(argumentos.end(), ajustes.begin() + 1, ajustes.end());
   argumentos.insert(argumentos.end(), {"1", "1", pCodigoConcepto, pSerie, pFolio});
-  return LanzaPrograma(std::filesystem::path(instalacion) / kProgramaTimbrado, argumentos, instalacion);
+  try {
+    LanzaPrograma(argumentos, instalacion);
+    return true;
+  } catch (const std::system_error& e) {
+    Bitacora("No se pudo iniciar " + argumentos[0] + ": " + e.what());
+    return false;
+  }
 }
 
 bool TServerMethodsSync::LlamaTimbradoComercial(const std::string& Token, const std::string& pCodigoConcepto,

@@ -126,6 +126,17 @@ inline std::string LeeBitacora() {
   return texto.str();
 }
 
+// Points the installation at the recording library ("RutaSDK", an SDK user)
+// and its companies at /srv/empresas (a company's directory is
+// /srv/empresas/<database>), and closes the process's bridge so that the
+// next operation signs in and opens its company afresh.
+inline void UsaGrabadora() {
+  GuardaDatoRegestry("RutaEmpresas", "/srv/empresas");
+  GuardaDatoRegestry("RutaSDK", QUORVEX_SDK_GRABADORA);
+  GuardaDatoRegestry("UsuarioSDK", "SUPERVISOR");
+  FormMetodosSDKContpaq().CierraSDKEmpresa();
+}
+
 // An installation whose "RutaSDK" names the recording library and whose SDK
 // user is set, with the library's record cleared.
 class ConGrabadora : public ConDirectorioTemporal {

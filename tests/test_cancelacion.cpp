@@ -1,14 +1,20 @@
-// Documents that already exist: cancellation per product family, deletion,
+// Documents that already exist: cancellation per product family (the SDK
+// route and the SAP connector included), deletion,
 // the pending units of orders, the origin link of a movement and the credit
 // position of customers.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/ClienteHttp.h"
 #include "core/Registro.h"
+#include "sdk/MetodosSDKContpaq.h"
 #include "tests/BaseEmpresaPrueba.h"
+#include "tests/ConectorSapPrueba.h"
+#include "tests/GrabadoraSdk.h"
 
 namespace quorvex {
 namespace {
@@ -86,18 +92,131 @@ TEST_F(Seguimiento, CancelarPorSistema) {
   EXPECT_EQ(m_.CancelaDocumento(TokenDe(5, "pro"), 2, 1, ""), -1);
   EXPECT_EQ(m_.CancelaDocumento("9999999992" + std::string(kBase), 2, 1, ""), -1);
   EXPECT_EQ(Documento(2).at("CCANCELADO"), "0");
-  // SAP goes to the SAP connector, which this build lacks.
-  EXPECT_EQ(m_.CancelaDocumento(TokenDe(3, "sap"), 9, 1, ""), -1);
-  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("CancelarPedido 9"), std::string::npos);
 }
 
-TEST_F(Seguimiento, LaRutaDelSdkNoCancelaNiEliminaSinLaLibreria) {
-  GuardaDatoRegestry("ErrorSDK", "");
-  EXPECT_EQ(m_.CancelaDocumento(token_, 1, 1, "secreto"), -1);
-  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("CancelaDocumentoPremium PED A 15"), std::string::npos);
-  EXPECT_FALSE(m_.EliminaDocumento(token_, 1));
-  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("EliminaDocumentoPremium PED A 15"), std::string::npos);
+// The SDK route ("ErrorSDK" not "T") against the recording library, which
+// changes nothing in the database.
+class SeguimientoSdk : public Seguimiento {
+ protected:
+  void SetUp() override {
+    Seguimiento::SetUp();
+    GuardaDatoRegestry("ErrorSDK", "");
+    pruebas::UsaGrabadora();
+    grabadora_.Reinicia();
+  }
+  void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }
+  // Each case opens the company afresh, with the library's record cleared.
+  void Reinicia() {
+    FormMetodosSDKContpaq().CierraSDKEmpresa();
+    grabadora_.Reinicia();
+  }
+
+  pruebas::Grabadora grabadora_;
+};
+
+TEST_F(SeguimientoSdk, CancelarEntregaConceptoSerieFolioYClaveYDevuelveElResultadoDelSdk) {
+  const struct {
+    const char* clave;
+    const char* entrada;  // the entry point that fails, if any
+    int codigo;
+    std::int32_t resultado;
+    std::vector<std::string> llamadas;
+  } casos[] = {
+      {"secreto", nullptr, 0, 0, {"fBuscarDocumento", "fCancelaDoctoInfo", "fCancelaDocumento"}},
+      {"", nullptr, 0, 0, {"fBuscarDocumento", "fCancelaDocumento"}},
+      {"", "fCancelaDocumento", 6, 6, {"fBuscarDocumento", "fCancelaDocumento"}},
+      {"", "fBuscarDocumento", 5, 5, {"fBuscarDocumento"}},
+      {"", "fAbreEmpresa", 1, kSinEmpresaSdk, {}},
+  };
+  for (const auto& caso : casos) {
+    Reinicia();
+    if (caso.entrada != nullptr) grabadora_.Resultado(caso.entrada, caso.codigo);
+    EXPECT_EQ(m_.CancelaDocumento(token_, 1, 1, caso.clave), caso.resultado) << caso.clave << " " << caso.codigo;
+    EXPECT_EQ(grabadora_.De("fAbreEmpresa").at(0).argumentos.at(0), "/srv/empresas/empresa");
+    std::vector<std::string> llamadas;
+    for (const auto& nombre : grabadora_.Nombres())
+      if (nombre.starts_with("fBuscar") || nombre.starts_with("fCancela")) llamadas.push_back(nombre);
+    EXPECT_EQ(llamadas, caso.llamadas) << caso.clave << " " << caso.codigo;
+    if (!caso.llamadas.empty()) {
+      EXPECT_EQ(grabadora_.De("fBuscarDocumento").at(0).argumentos, (std::vector<std::string>{"PED", "A", "15"}));
+    }
+    if (*caso.clave != '\0') {
+      EXPECT_EQ(grabadora_.De("fCancelaDoctoInfo").at(0).argumentos.at(0), caso.clave);
+    }
+  }
+  // The SDK cancels; the server writes nothing itself.
   EXPECT_EQ(Documento(1).at("CCANCELADO"), "0");
+}
+
+TEST_F(SeguimientoSdk, EliminarEntregaConceptoSerieYFolioYDevuelveSiSeBorro) {
+  const struct {
+    const char* entrada;
+    bool resultado;
+  } casos[] = {{nullptr, true}, {"fBorraDocumento", false}, {"fBuscarDocumento", false}, {"fAbreEmpresa", false}};
+  for (const auto& caso : casos) {
+    Reinicia();
+    if (caso.entrada != nullptr) grabadora_.Resultado(caso.entrada, 4);
+    EXPECT_EQ(m_.EliminaDocumento(token_, 1), caso.resultado) << (caso.entrada ? caso.entrada : "");
+    if (caso.entrada == nullptr || std::string(caso.entrada) != "fAbreEmpresa") {
+      EXPECT_EQ(grabadora_.De("fBuscarDocumento").at(0).argumentos, (std::vector<std::string>{"PED", "A", "15"}));
+    }
+  }
+  EXPECT_EQ(Consulta("select * from admDocumentos where CIDDOCUMENTO = 1").size(), 1u);
+}
+
+TEST_F(SeguimientoSdk, UnDocumentoQueNoExisteNoLlegaAlSdk) {
+  EXPECT_EQ(m_.CancelaDocumento(token_, 99, 1, ""), -1);
+  EXPECT_FALSE(m_.EliminaDocumento(token_, 99));
+  EXPECT_TRUE(grabadora_.Llamadas().empty());
+}
+
+// A SAP Business One company whose connector is a local fake.
+class CancelacionSap : public Seguimiento {
+ protected:
+  static constexpr const char* kSap = "sbo Demo";
+
+  void SetUp() override {
+    Seguimiento::SetUp();
+    conector_ = std::make_unique<pruebas::ConectorSapFalso>(kSap);
+  }
+
+  std::unique_ptr<pruebas::ConectorSapFalso> conector_;
+};
+
+TEST_F(CancelacionSap, ElPedidoLlegaAlConectorYSeContestaElValorEnviado) {
+  // The connector's answer is not read: any of them gives back pCCANCELADO.
+  const struct {
+    const char* respuesta;
+    std::int32_t cancelado;
+  } casos[] = {{"Cancelado", 1}, {"0", 2}};
+  for (const auto& caso : casos) {
+    conector_->Contesta(pruebas::SobreResultado("CancelarPedido", caso.respuesta));
+    EXPECT_EQ(m_.CancelaDocumento(TokenDe(3, kSap), 9, caso.cancelado, "clave"), caso.cancelado) << caso.respuesta;
+  }
+  const auto recibidas = conector_->Recibidas();
+  ASSERT_EQ(recibidas.size(), 4u);
+  EXPECT_EQ(recibidas[0].objetivo, "/ServiceCorvanSAP.asmx?WSDL");
+  EXPECT_EQ(recibidas[1].soapAction, "\"http://sap.velmor.mx/CancelarPedido\"");
+  EXPECT_EQ(
+      recibidas[1].cuerpo,
+      R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">)"
+      R"(<soap:Body><CancelarPedido xmlns="http://sap.velmor.mx/"><IdCompania>SBO_Demo</IdCompania>)"
+      R"(<UUID>SITIO-1</UUID><IdPedido>9</IdPedido></CancelarPedido></soap:Body></soap:Envelope>)");
+}
+
+TEST_F(CancelacionSap, UnaFallaDelConectorTerminaLaLlamadaConSuMensaje) {
+  conector_->Contesta(pruebas::SobreFalla("Pedido 9 cerrado"));
+  try {
+    m_.CancelaDocumento(TokenDe(3, kSap), 9, 1, "");
+    FAIL() << "se esperaba ErrorServicioExterno";
+  } catch (const ErrorServicioExterno& e) {
+    EXPECT_STREQ(e.what(), "Pedido 9 cerrado");
+  }
+}
+
+TEST_F(CancelacionSap, UnTokenRechazadoNoLlegaAlConector) {
+  EXPECT_EQ(m_.CancelaDocumento("9999999993" + std::string(kSap), 9, 1, ""), -1);
+  EXPECT_TRUE(conector_->Recibidas().empty());
 }
 
 TEST_F(Seguimiento, SiLaCancelacionFallaElDocumentoQuedaIgual) {

@@ -12,7 +12,7 @@
 #include "config/ClienteHttp.h"
 #include "core/Registro.h"
 #include "tests/ClientesPrueba.h"
-#include "tests/ServicioFalsoPrueba.h"
+#include "tests/ConectorSapPrueba.h"
 
 namespace quorvex {
 namespace {
@@ -253,19 +253,12 @@ class DomiciliosSap : public Domicilios {
 
   void SetUp() override {
     Domicilios::SetUp();
-    conector_ = std::make_unique<pruebas::ServicioFalso>(std::filesystem::path(), pruebas::RespuestaFalsa{});
-    GuardaDatoRegestry(std::string("WSSapBo ") + kSap, conector_->Direccion("/ServiceCorvanSAP.asmx"));
-    GuardaDatoRegestry(std::string("Instancia SAP ") + kSap, "SBO_Demo");
-    GuardaDatoRegestry("Licencia", "SITIO-1");
+    conector_ = std::make_unique<pruebas::ConectorSapFalso>(kSap);
   }
-  void Contesta(const std::string& cuerpo) {
-    conector_->FijaRespuesta({.cuerpo = cuerpo,
-                              .cuerpoGet = pruebas::DescripcionSap(conector_->Direccion("/ServiceCorvanSAP.asmx"),
-                                                                   "http://sap.velmor.mx/")});
-  }
+  void Contesta(const std::string& cuerpo) { conector_->Contesta(cuerpo); }
   std::int32_t Alta(const DomicilioPrueba& d) { return AltaDomicilio(m_, TokenDe(3, kSap), d); }
 
-  std::unique_ptr<pruebas::ServicioFalso> conector_;
+  std::unique_ptr<pruebas::ConectorSapFalso> conector_;
 };
 
 TEST_F(DomiciliosSap, ElDomicilioLlegaAlConectorComoContactoYSuRespuestaEsElResultado) {

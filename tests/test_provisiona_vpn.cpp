@@ -1,64 +1,37 @@
 // VPN provisioning and start against a fake directory, a fake profile server
-// and a fake openvpn program made at test time; and the detached start of an
-// outside program.
-#include <fcntl.h>
+// and a fake openvpn program made at test time.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "config/Proceso.h"
 #include "config/ProvisionaVpn.h"
 #include "core/Registro.h"
 #include "hosting/http/Certificado.h"
 #include "tests/DirectorioTemporal.h"
+#include "tests/ProgramaPrueba.h"
 #include "tests/ServicioFalsoPrueba.h"
 
 namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
+using pruebas::EscribeGuion;
+using pruebas::EsperaArchivo;
+using pruebas::Lee;
 using pruebas::RespuestaFalsa;
 using pruebas::ServicioFalso;
 using pruebas::SobreResultado;
 
 constexpr const char* kPerfil = "client\ndev tun\nremote vpn.velmor.mx 1194\n<key>\nsecreta\n</key>\n";
-
-std::string Lee(const fs::path& ruta) {
-  std::ifstream archivo(ruta, std::ios::binary);
-  std::ostringstream texto;
-  texto << archivo.rdbuf();
-  return texto.str();
-}
-
-// Waits, at most a generous while, for a file that a detached program writes.
-bool EsperaArchivo(const fs::path& ruta) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(ruta)) {
-    if (std::chrono::steady_clock::now() > limite) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// An executable shell script made at test time.
-void EscribeGuion(const fs::path& ruta, const std::string& cuerpo) {
-  std::ofstream(ruta) << "#!/bin/sh\n" << cuerpo;
-  fs::permissions(ruta, fs::perms::owner_all);
-}
 
 // The OpenVPN configuration folder and a fake openvpn program in the test's
 // directory; the fake writes its arguments, one a line, to "argumentos" and
@@ -289,51 +262,6 @@ TEST_F(ProvisionaVpnPrueba, LaConfiguracionNombraCarpetaYPrograma) {
   EXPECT_EQ(opciones.ArchivoOVPN, "Tarnlink");
   EXPECT_EQ(opciones.carpeta, Carpeta());
   EXPECT_EQ(ProgramaOpenVPN(opciones), Comando());
-}
-
-// The detached start: the program is nobody's child of ours, keeps none of
-// our descriptors and none of our blocked signals; a program that cannot
-// start is an error, not a silent nothing.
-class LanzaDesprendidoPrueba : public pruebas::ConDirectorioTemporal {};
-
-TEST_F(LanzaDesprendidoPrueba, NoHeredaDescriptoresNiSenalesBloqueadasYNoQuedaComoHijo) {
-  const fs::path heredado = directorio_.Ruta() / "heredado";
-  // Without O_CLOEXEC, and far above the descriptors the shell keeps for itself.
-  const int abierto = ::open(heredado.c_str(), O_CREAT | O_WRONLY, 0600);
-  ASSERT_GE(abierto, 0);
-  const int fd = ::fcntl(abierto, F_DUPFD, 40);
-  ::close(abierto);
-  ASSERT_GE(fd, 40);
-  const fs::path informe = directorio_.Ruta() / "informe";
-  const fs::path programa = directorio_.Ruta() / "programa";
-  EscribeGuion(programa, "{ readlink /proc/$$/fd/" + std::to_string(fd) +
-                             "; grep SigBlk /proc/$$/status; echo \"$1\"; } > '" + informe.string() + ".tmp'\nmv '" +
-                             informe.string() + ".tmp' '" + informe.string() + "'\n");
-  sigset_t bloqueadas, antes;
-  sigemptyset(&bloqueadas);
-  sigaddset(&bloqueadas, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &bloqueadas, &antes);
-  LanzaDesprendido({programa.string(), "uno dos"});
-  pthread_sigmask(SIG_SETMASK, &antes, nullptr);
-  ::close(fd);
-
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD) << "a child of ours was left behind";
-  ASSERT_TRUE(EsperaArchivo(informe));
-  EXPECT_EQ(Lee(informe), "SigBlk:\t0000000000000000\nuno dos\n");
-}
-
-TEST_F(LanzaDesprendidoPrueba, UnProgramaQueNoArrancaEsUnError) {
-  const fs::path noEjecutable = directorio_.Ruta() / "texto";
-  std::ofstream(noEjecutable) << "no soy un programa";
-  for (const fs::path& programa : {directorio_.Ruta() / "no-existe", noEjecutable}) {
-    EXPECT_THROW(LanzaDesprendido({programa.string()}), std::system_error) << programa;
-  }
-  EXPECT_THROW(LanzaDesprendido({}), std::invalid_argument);
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

@@ -67,10 +67,7 @@ class RutasSdk : public pruebas::ConBaseEmpresa {
   void SetUp() override {
     ConBaseEmpresa::SetUp();
     Crea(kBase, "comercial", kDatos);
-    GuardaDatoRegestry("RutaEmpresas", "/srv/empresas");
-    GuardaDatoRegestry("RutaSDK", QUORVEX_SDK_GRABADORA);
-    GuardaDatoRegestry("UsuarioSDK", "SUPERVISOR");
-    FormMetodosSDKContpaq().CierraSDKEmpresa();
+    pruebas::UsaGrabadora();
     grabadora_.Reinicia();
   }
   void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }

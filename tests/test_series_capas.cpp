@@ -4,13 +4,16 @@
 // and that a failure in the middle leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Registro.h"
+#include "sdk/MetodosSDKContpaq.h"
 #include "tests/BaseEmpresaPrueba.h"
+#include "tests/GrabadoraSdk.h"
 
 namespace quorvex {
 namespace {
@@ -217,16 +220,106 @@ TEST_F(SeriesCapas, UnaFallaAMitadNoDejaNadaEscrito) {
   EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("AgregaMovimientoCapaUM"), std::string::npos);
 }
 
-TEST_F(SeriesCapas, OtrosSistemasTokenRechazadoYRutaSdkNoEscribenNada) {
+TEST_F(SeriesCapas, OtrosSistemasYTokenRechazadoNoEscribenNada) {
   Crea("admin", "adminpaq", "");
   EXPECT_EQ(Lote(1, 1, 3, "L1", false, "9999999992" + std::string(kBase)), 0);
   EXPECT_EQ(Lote(1, 1, 3, "L1", false, TokenDe(1, "admin")), 0);
   EXPECT_EQ(m_.AgregaMovimientoCaracteristicaUM(TokenDe(1, "admin"), 1, 11, 21, 0, 2, "", "", "", false, 2), 0);
-  // Without "ErrorSDK" "T" lots go to the SDK bridge, which this build lacks.
-  GuardaDatoRegestry("ErrorSDK", "");
-  EXPECT_EQ(Lote(1, 1, 3, "L1"), 0);
   EXPECT_EQ(Filas("admMovimientosCapas"), 0u);
-  EXPECT_NE(LeeDatoRegestry("Ultimo error ").find("SDK"), std::string::npos);
+  EXPECT_EQ(Filas("admMovimientos"), 4u);
+}
+
+// The SDK route ("ErrorSDK" not "T") against the recording library, which
+// writes nothing: what reaches it, and what the server answers after it.
+class SeriesCapasSdk : public SeriesCapas {
+ protected:
+  void SetUp() override {
+    SeriesCapas::SetUp();
+    GuardaDatoRegestry("ErrorSDK", "");
+    pruebas::UsaGrabadora();
+    grabadora_.Reinicia();
+  }
+  void TearDown() override { FormMetodosSDKContpaq().CierraSDKEmpresa(); }
+
+  pruebas::Grabadora grabadora_;
+};
+
+db::FechaHora Dia(int anio, unsigned mes, unsigned dia) {
+  return std::chrono::sys_days{std::chrono::year{anio} / mes / dia};
+}
+
+TEST_F(SeriesCapasSdk, LotesYSeriesLleganALaLibreriaConLoQueMandoElCliente) {
+  const std::string blancos(13, ' ');
+  const struct {
+    std::int32_t capa, serie;
+    const char* numero;
+    const char* lote;
+  } casos[] = {{1, 0, "", "L1"}, {0, 2, "S2", ""}};
+  for (const auto& caso : casos) {
+    FormMetodosSDKContpaq().CierraSDKEmpresa();
+    grabadora_.Reinicia();
+    EXPECT_EQ(
+        m_.AgregaMovimientoCapaUM(TokenDe(2, kBase), 4, caso.capa, caso.serie, 3, 17.5, caso.numero, "P-1", "Aduana",
+                                  Dia(2024, 3, 5), caso.lote, Dia(2023, 12, 31), Dia(2025, 1, 2), false, 0, 3),
+        0)
+        << caso.serie;  // the recording library links nothing for the lookup to find
+    EXPECT_EQ(grabadora_.De("fAbreEmpresa").at(0).argumentos.at(0), "/srv/empresas/empresa");
+    const auto llamadas = grabadora_.De("fAltaMovimientoSeriesCapas");
+    ASSERT_EQ(llamadas.size(), 1u) << caso.serie;
+    EXPECT_EQ(llamadas[0].argumentos.at(0), "4");
+    const std::string esperado = pruebas::BytesDe(3.0) + pruebas::BytesDe(17.5) + pruebas::Campo(caso.numero, 30, 31) +
+                                 pruebas::Campo("P-1", 60, 61) + pruebas::Campo("Aduana", 60, 61) +
+                                 pruebas::Campo("20240305" + blancos, 0, 24) + pruebas::Campo(caso.lote, 60, 61) +
+                                 pruebas::Campo("20231231" + blancos, 0, 24) +
+                                 pruebas::Campo("20250102" + blancos, 0, 24) + std::string(2, '\0');
+    EXPECT_EQ(pruebas::Bytes(llamadas[0].argumentos.at(1)), esperado) << caso.serie;
+  }
+  // Nothing of the SQL route: no link, no serial state, no quantities.
+  EXPECT_EQ(Filas("admMovimientosCapas"), 0u);
+  EXPECT_EQ(Filas("admMovimientosSerie"), 0u);
+  EXPECT_EQ(Valor("select CESTADO from admNumerosSerie where CIDSERIE = 2", "CESTADO"), "1");
+  EXPECT_EQ(Movimiento(4, "CUNIDADES"), "0.0");
+}
+
+TEST_F(SeriesCapasSdk, LaRespuestaEsElVinculoQueDejoLaLibreria) {
+  // As if the SDK had linked layer 1: the lookup after it answers that link.
+  Ejecuta(kBase, "insert into admMovimientosCapas (CIDMOVIMIENTO, CIDCAPA, CUNIDADES) values (1, 1, 3)");
+  const std::string vinculo = Valor("select CIDAUTOINCSQL from admMovimientosCapas", "CIDAUTOINCSQL");
+  EXPECT_EQ(std::to_string(Lote(1, 1, 3, "L1")), vinculo);
+  EXPECT_EQ(grabadora_.De("fAltaMovimientoSeriesCapas").size(), 1u);
+  // A duplicate is answered from the database, the SDK not called again.
+  EXPECT_EQ(std::to_string(Lote(1, 1, 3, "L1", true)), vinculo);
+  EXPECT_EQ(grabadora_.De("fAltaMovimientoSeriesCapas").size(), 1u);
+  // The SDK's code is not the answer: the lookup still is.
+  grabadora_.Resultado("fAltaMovimientoSeriesCapas", 5);
+  EXPECT_EQ(Lote(1, 2, 3, "L2"), 0);
+  EXPECT_EQ(grabadora_.De("fAltaMovimientoSeriesCapas").size(), 2u);
+}
+
+TEST_F(SeriesCapasSdk, LaCaracteristicaSeEscribeConSqlYElSdkVuelveAPreciarAlPadre) {
+  Ejecuta(kBase, "update admMovimientos set CPRECIOCAPTURADO = 12.5 where CIDMOVIMIENTO = 1");
+  EXPECT_EQ(Caracteristica(1, 11, 2), 5);
+  EXPECT_EQ(Movimiento(1, "CUNIDADES"), "2.0");
+  EXPECT_EQ(grabadora_.De("fBuscarIdDocumento").at(0).argumentos, std::vector<std::string>{"1"});
+  EXPECT_EQ(grabadora_.De("fBuscarIdMovimiento").at(0).argumentos, std::vector<std::string>{"1"});
+  // First a price other than the real one, so that the SDK recomputes the amounts.
+  EXPECT_EQ(grabadora_.Campos("fSetDatoMovimiento"),
+            (std::vector<std::string>{"CPRECIOCAPTURADO=1000", "CPRECIOCAPTURADO=12.5"}));
+  // A duplicate writes nothing and re-prices nothing.
+  grabadora_.Reinicia();
+  EXPECT_EQ(Caracteristica(1, 11, 2, true), 5);
+  EXPECT_TRUE(grabadora_.Llamadas().empty());
+  // A re-pricing the SDK refuses leaves the characteristic written.
+  grabadora_.Resultado("fBuscarIdMovimiento", 3);
+  EXPECT_EQ(Caracteristica(1, 12, 3), 6);
+  EXPECT_EQ(Movimiento(1, "CUNIDADES"), "5.0");
+  EXPECT_TRUE(grabadora_.De("fSetDatoMovimiento").empty());
+  EXPECT_EQ(grabadora_.De("fError").size(), 1u);
+}
+
+TEST_F(SeriesCapasSdk, UnaVarianteQueNoExisteNoLlegaAlSdk) {
+  EXPECT_EQ(Caracteristica(1, 13, 2), 0);
+  EXPECT_TRUE(grabadora_.Llamadas().empty());
 }
 
 TEST_F(SeriesCapas, CadaCombinacionEsUnMovimientoOcultoQueSumaAlPadre) {

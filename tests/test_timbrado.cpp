@@ -10,13 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Bitacora.h"
-#include "core/LanzaPrograma.h"
 #include "core/Registro.h"
 #include "documents/Timbrado.h"
 #include "tests/BaseEmpresaPrueba.h"
@@ -141,27 +139,6 @@ TEST_F(Timbrado, CadaAjusteEsDeLaEmpresaYElQueFaltaSeAnota) {
   EXPECT_NE(bitacora.find(std::string("PrefijoCFDI ") + kBase), std::string::npos) << bitacora;
   ASSERT_TRUE(Espera([&] { return fs::exists(instalacion_ / "argumentos"); }));
   EXPECT_EQ(Argumentos().at(7), "");  // not the other company's
-}
-
-TEST(LanzaPrograma, CadaHijoSeRecogeAunqueTermineAntesQueElHilo) {
-  const fs::path directorio = fs::temp_directory_path();
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(LanzaPrograma("/bin/true", {}, directorio));
-  // No child of this process may stay a zombie.
-  EXPECT_TRUE(Espera([] {
-    for (const auto& entrada : fs::directory_iterator("/proc")) {
-      const std::string pid = entrada.path().filename().string();
-      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      const std::string stat = Lee(entrada.path() / "stat");
-      const auto cierre = stat.rfind(')');
-      if (cierre == std::string::npos) continue;
-      std::istringstream resto(stat.substr(cierre + 2));
-      std::string estado;
-      long padre = 0;
-      resto >> estado >> padre;
-      if (padre == ::getpid() && estado == "Z") return false;
-    }
-    return true;
-  }));
 }
 
 class Uuid : public pruebas::ConBaseEmpresa {

@@ -16,9 +16,11 @@ documentos_por_segundo() {
   "$BIN" --home "$HOME_BENCH" config set ErrorSDK "$error_sdk"
   arranca_servidor
   echo "== $1, $2 caller(s)" >&2
-  TOKEN_EMPRESA="${TOKEN}2adDemo" SERIE="$1$2" \
-    wrk -t"$2" -c"$2" -d"$DURACION" -s bench/documentos.lua "https://127.0.0.1:$PUERTO/" |
-    tee /dev/stderr | sed -nE 's/^documentos completos .*: ([0-9.]+) documentos\/s.*/\1/p'
+  local informe
+  informe=$(TOKEN_EMPRESA="${TOKEN}2adDemo" SERIE="$1$2" \
+    wrk -t"$2" -c"$2" -d"$DURACION" -s bench/documentos.lua "https://127.0.0.1:$PUERTO/")
+  echo "$informe" >&2
+  sed -nE 's/^documentos completos .*: ([0-9.]+) documentos\/s.*/\1/p' <<<"$informe"
   detiene_servidor
 }
 

@@ -156,10 +156,16 @@ TEST_F(RestSdk, UnPagoSaldaLaFacturaYBorrarLaAsociacionDevuelveLosPendientes) {
   EXPECT_EQ(Entero("SaldaDocumento", salda), 0);
   EXPECT_NEAR(Pendiente(factura), total - 100, 1e-9);
   EXPECT_DOUBLE_EQ(Pendiente(pago), 0);
+  // The payment has nothing left to apply: refused, nothing moves.
+  EXPECT_GT(Entero("SaldaDocumento", salda), 0);
+  EXPECT_NEAR(Pendiente(factura), total - 100, 1e-9);
 
   EXPECT_EQ(Entero("BorrarAsociacion", llaves), 0);
   EXPECT_DOUBLE_EQ(Pendiente(factura), total);
   EXPECT_DOUBLE_EQ(Pendiente(pago), 100);
+  // Gone already: refused, and the amounts are not given back twice.
+  EXPECT_GT(Entero("BorrarAsociacion", llaves), 0);
+  EXPECT_DOUBLE_EQ(Pendiente(factura), total);
 }
 
 // A call that fails, what it answers, and what must not have been written.

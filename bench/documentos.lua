@@ -2,8 +2,12 @@
 -- movements (AgregaDetalle) on the id it answered, then the next document.
 -- One connection per wrk thread (-t N -c N): each thread is one caller, and
 -- keeps the REST session the server gave it, as client applications do.
+-- CONCEPTO (default 1, quotations) and SERIE (default BE) name the documents'
+-- concept and series: a run needs a series of its own where folios must not repeat.
 local ruta = "/datasnap/rest/TServerMethodsSync/"
 local token = os.getenv("TOKEN_EMPRESA")
+local concepto = os.getenv("CONCEPTO") or "1"
+local serie = os.getenv("SERIE") or "BE"
 local kMovimientos = 10
 local hilos = {}
 
@@ -12,7 +16,7 @@ local function segmento(texto)
 end
 
 local function encabezado(folio)
-  local f = {"1", "BE", tostring(folio), "2024-07-01", "1", "0", "Cliente", "XAXX010101000", "1",
+  local f = {concepto, serie, tostring(folio), "2024-07-01", "1", "0", "Cliente", "XAXX010101000", "1",
              "2024-07-31", "2024-07-01", "2024-07-01", "Ref", "Obs"}
   for i = #f + 1, 36 do f[i] = "0" end
   for _, v in ipairs({"", "", "", "2024-07-01", "1", "2", "3", "4", "", "", "", "", "2", "1.5", "2", "", "PUE",

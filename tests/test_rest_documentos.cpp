@@ -3,108 +3,21 @@
 // through the same front; the same for the AdminPAQ demo company; then
 // sixteen callers write at once into each.
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 
-#include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/Registro.h"
 #include "demo/Catalogo.h"
-#include "tests/RutaRestPrueba.h"
-#include "tests/ServidorDemoPrueba.h"
-#include "tests/TextosDocumento.h"
+#include "tests/LlamadasDemoPrueba.h"
 
 namespace quorvex {
 namespace {
 
-const std::string kToken = "1111111112adDemo";
+using pruebas::Encabezado;
+const std::string& kToken = pruebas::kTokenDemo;
 const std::string kTokenAdminpaq = "1111111111apDemo";
 
-std::string Ruta(const std::string& metodo, const std::vector<std::string>& argumentos) {
-  return pruebas::RutaMetodo(metodo, argumentos);
-}
-
-rapidjson::Document Json(const pruebas::RespuestaHttp& r) {
-  rapidjson::Document d;
-  d.Parse(r.body().c_str());
-  EXPECT_FALSE(d.HasParseError()) << r.body();
-  return d;
-}
-
-// A header of the demo concept `concepto` for customer 1 and agent 1, folio `folio`.
-std::string Encabezado(int concepto, int folio) {
-  return pruebas::TextoEncabezado(
-      {{0, std::to_string(concepto)}, {1, "QA"}, {2, std::to_string(folio)}, {3, "2024-07-01"}, {4, "1"}, {8, "1"}});
-}
-
-class RestDocumentos : public pruebas::ConServidorDemo {
- protected:
-  // Calls a method answering an integer on a new connection of contexto.
-  static int Entero(pruebas::ContextoCliente& contexto, unsigned short puerto, const std::string& metodo,
-                    const std::vector<std::string>& argumentos) {
-    pruebas::ClienteHttps cliente(contexto, puerto);
-    auto r = cliente.Get(Ruta(metodo, argumentos));
-    EXPECT_EQ(r.result_int(), 200u) << r.body();
-    auto d = Json(r);
-    return d.HasMember("result") && d["result"][0].IsInt() ? d["result"][0].GetInt() : -1;
-  }
-  int Entero(const std::string& metodo, const std::vector<std::string>& argumentos) {
-    return Entero(contexto_, servidor_->Puerto(), metodo, argumentos);
-  }
-
-  // The table object of a query run through DameConsultaSQL.
-  rapidjson::Document Consulta(const std::string& sql, const std::string& token = kToken) {
-    pruebas::ClienteHttps cliente(contexto_, servidor_->Puerto());
-    auto d = Json(cliente.Get(Ruta("DameConsultaSQL", {token, sql, "null"})));
-    rapidjson::Document tabla;
-    tabla.CopyFrom(d["result"][0], tabla.GetAllocator());
-    EXPECT_FALSE(tabla.HasMember("Error")) << sql;
-    return tabla;
-  }
-  double Numero(const std::string& sql, const char* columna, const std::string& token = kToken) {
-    auto tabla = Consulta(sql, token);
-    EXPECT_EQ(tabla[columna].Size(), 1u) << sql;
-    return tabla[columna][0].GetDouble();
-  }
-
-  static constexpr int kLlamadores = 16, kDocumentos = 2, kMovimientos = 4;
-
-  // kLlamadores callers at once, each on its own connections writing
-  // kDocumentos quotations (outside the SDK kinds) of series QA with
-  // kMovimientos movements each; every id answered must be new and none 0.
-  void EscribenALaVez(const std::string& token) {
-    std::vector<std::vector<int>> documentos(kLlamadores), movimientos(kLlamadores);
-    std::vector<std::thread> hilos;
-    const unsigned short puerto = servidor_->Puerto();
-    for (int l = 0; l < kLlamadores; ++l) {
-      hilos.emplace_back([&, l] {
-        pruebas::ContextoCliente contexto;
-        for (int d = 0; d < kDocumentos; ++d) {
-          const int documento = Entero(contexto, puerto, "AgregaEncabezado", {token, "0", Encabezado(1, 100 * l + d)});
-          documentos[l].push_back(documento);
-          for (int m = 1; m <= kMovimientos; ++m)
-            movimientos[l].push_back(
-                Entero(contexto, puerto, "AgregaDetalle",
-                       {token, "0", "0", "0", "0", "0",
-                        pruebas::MovimientoDe(documento, "AB001", "ALM01", std::to_string(m), "2024-07-01",
-                                              {{9, std::to_string(10 * m)}, {30, std::to_string(10 * m + l)}})}));
-        }
-      });
-    }
-    for (auto& h : hilos) h.join();
-
-    std::set<int> idsDocumentos, idsMovimientos;
-    for (int l = 0; l < kLlamadores; ++l) {
-      idsDocumentos.insert(documentos[l].begin(), documentos[l].end());
-      idsMovimientos.insert(movimientos[l].begin(), movimientos[l].end());
-    }
-    EXPECT_EQ(idsDocumentos.size(), static_cast<std::size_t>(kLlamadores * kDocumentos));
-    EXPECT_EQ(idsMovimientos.size(), static_cast<std::size_t>(kLlamadores * kDocumentos * kMovimientos));
-    EXPECT_EQ(idsDocumentos.count(0) + idsMovimientos.count(0), 0u) << "a write failed";
-  }
-};
+using RestDocumentos = pruebas::ConLlamadasDemo;
 
 TEST_F(RestDocumentos, UnDocumentoCompletoConConsignacionCostosYCapa) {
   // The consignment kind goes through the SDK unless told otherwise.
@@ -171,22 +84,9 @@ TEST_F(RestDocumentos, UnDocumentoCompletoConConsignacionCostosYCapa) {
 }
 
 TEST_F(RestDocumentos, DieciseisLlamadoresALaVezNoPierdenNiRepitenNada) {
-  EscribenALaVez(kToken);
-
+  EscribenALaVez(kToken, 1, "QA");
   // Every header equals the sums of its movements, and every movement is there.
-  auto tabla = Consulta(
-      "select d.CIDDOCUMENTO, d.CTOTAL, d.CTOTALUNIDADES, "
-      "(select sum(m.CTOTAL) from admMovimientos m where m.CIDDOCUMENTO = d.CIDDOCUMENTO) SUMA, "
-      "(select sum(m.CUNIDADES) from admMovimientos m where m.CIDDOCUMENTO = d.CIDDOCUMENTO) UNIDADES, "
-      "(select count(*) from admMovimientos m where m.CIDDOCUMENTO = d.CIDDOCUMENTO) CUANTOS "
-      "from admDocumentos d where d.CSERIEDOCUMENTO = \"QA\"");
-  ASSERT_EQ(tabla["CIDDOCUMENTO"].Size(), static_cast<rapidjson::SizeType>(kLlamadores * kDocumentos));
-  for (rapidjson::SizeType i = 0; i < tabla["CIDDOCUMENTO"].Size(); ++i) {
-    SCOPED_TRACE(tabla["CIDDOCUMENTO"][i].GetInt());
-    EXPECT_EQ(tabla["CUANTOS"][i].GetInt(), kMovimientos);
-    EXPECT_DOUBLE_EQ(tabla["CTOTAL"][i].GetDouble(), tabla["SUMA"][i].GetDouble());
-    EXPECT_DOUBLE_EQ(tabla["CTOTALUNIDADES"][i].GetDouble(), tabla["UNIDADES"][i].GetDouble());
-  }
+  CuadranLosDocumentos("QA", kLlamadores * kDocumentos);
 }
 
 TEST_F(RestDocumentos, UnDocumentoDeAdminpaq) {
@@ -229,7 +129,7 @@ TEST_F(RestDocumentos, UnDocumentoDeAdminpaq) {
 }
 
 TEST_F(RestDocumentos, DieciseisLlamadoresALaVezEnAdminpaq) {
-  EscribenALaVez(kTokenAdminpaq);
+  EscribenALaVez(kTokenAdminpaq, 1, "QA");
 
   // Every movement is there, under its own document.
   auto tabla = Consulta(

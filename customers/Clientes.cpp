@@ -11,7 +11,7 @@
 #include "core/ConsultasSql.h"
 #include "core/SyncServermethods.h"
 #include "core/Texto.h"
-#include "customers/EnTransaccion.h"
+#include "documents/escritura/EscrituraUnica.h"
 #include "documents/escritura/Insercion.h"
 
 namespace quorvex {
@@ -101,7 +101,7 @@ ValoresColumnas ValoresAltaAdmin(std::int32_t pId, const ValoresCliente& pClient
 // The next key of pTabla and the customer row with it; the key, or 0.
 std::int32_t InsertaCliente(const Empresa& pEmpresa, const char* pTabla, const char* pLlave,
                             const std::function<ValoresColumnas(std::int32_t)>& pValores) {
-  return EscribeEnTransaccion(pEmpresa, "AgregaCliente", [&]() -> std::int32_t {
+  return EscribeUnaVez<db::Error>(pEmpresa, "AgregaCliente", [&]() -> std::int32_t {
     const std::int32_t id = SiguienteId(pEmpresa, pTabla, pLlave);
     auto insercion = PreparaInsercion(pEmpresa, pTabla, pValores(id));
     return EjecutaSentencia(*insercion) ? id : 0;
@@ -186,7 +186,7 @@ std::int32_t AltaClienteAdminPaq(const Empresa& pEmpresa, const ValoresCliente& 
 }
 
 std::int32_t ModificaClienteComercial(Empresa& pEmpresa, std::int32_t pIdcliente, const ValoresCliente& pCliente) {
-  return EscribeEnTransaccion(pEmpresa, "ModificaCliente", [&]() -> std::int32_t {
+  return EscribeUnaVez<db::Error>(pEmpresa, "ModificaCliente", [&]() -> std::int32_t {
     ValoresColumnas valores;
     for (const char* columna : kColumnasModificadas) valores.emplace_back(columna, pCliente[CampoDe(columna)]);
     if (pEmpresa.VersionBaseDatos() > kVersionRegimenFiscal)
@@ -201,7 +201,7 @@ bool ModificaClienteDomicilio(const Empresa& pEmpresa, const CambioClienteDomici
   const std::optional<CambioDeFamilia> cambio = CambioPara(pEmpresa.Tipo(), pCambio);
   if (!cambio) return false;
   const ValoresColumnas id{{"IDCLIENTE", Entero(pCambio.pIdcliente)}};
-  return EscribeEnTransaccion(pEmpresa, "ModificaClienteDomicilio", [&] {
+  return EscribeUnaVez<db::Error>(pEmpresa, "ModificaClienteDomicilio", [&] {
     auto cliente = PreparaActualizacion(pEmpresa, cambio->tablaCliente, cambio->cliente, cambio->condicionCliente, id);
     if (!EjecutaSentencia(*cliente)) return false;
     auto domicilio =

@@ -3,7 +3,7 @@
 // a customer's name, credit and contact data with its main address.
 //
 // Every operation writes in one transaction under the company's write lock
-// (customers/EnTransaccion.h): a new key comes from the next-id rule inside
+// (documents/escritura/EscrituraUnica.h): a new key comes from the next-id rule inside
 // both, so concurrent callers get distinct keys, and a change of customer and
 // address is written whole or not at all. Values are always bound. Called on
 // the session's thread with the session's Empresa.

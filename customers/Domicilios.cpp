@@ -6,7 +6,7 @@
 #include "core/ConsultasSql.h"
 #include "core/SyncServermethods.h"
 #include "customers/ContactoSap.h"
-#include "customers/EnTransaccion.h"
+#include "documents/escritura/EscrituraUnica.h"
 #include "documents/escritura/Insercion.h"
 
 namespace quorvex {
@@ -65,7 +65,7 @@ ValoresColumnas ValoresDomicilio(const TablaDomicilios& t, const Domicilio& d) {
 }
 
 std::int32_t InsertaDomicilio(const Empresa& pEmpresa, const TablaDomicilios& t, const Domicilio& d) {
-  return EscribeEnTransaccion(pEmpresa, "AltaDomicilio", [&]() -> std::int32_t {
+  return EscribeUnaVez<db::Error>(pEmpresa, "AltaDomicilio", [&]() -> std::int32_t {
     const std::int32_t id = SiguienteId(pEmpresa, t.tabla, t.columnas[0]);
     ValoresColumnas valores{{t.columnas[0], Entero(id)}};
     for (auto& valor : ValoresDomicilio(t, d)) valores.push_back(std::move(valor));
@@ -86,7 +86,7 @@ std::int32_t AltaDomicilioAdminPaq(const Empresa& pEmpresa, const Domicilio& pDo
 
 std::int32_t ModificaDomicilioComercial(const Empresa& pEmpresa, std::int32_t pIdDomicilio,
                                         const Domicilio& pDomicilio) {
-  return EscribeEnTransaccion(pEmpresa, "ModificaDomicilio", [&]() -> std::int32_t {
+  return EscribeUnaVez<db::Error>(pEmpresa, "ModificaDomicilio", [&]() -> std::int32_t {
     auto cambio = PreparaActualizacion(pEmpresa, kComercial.tabla, ValoresDomicilio(kComercial, pDomicilio),
                                        "CIDDIRECCION = :IDDOMICILIO", {{"IDDOMICILIO", Entero(pIdDomicilio)}});
     return EjecutaSentencia(*cambio) ? 1 : 0;

@@ -18,10 +18,11 @@ namespace quorvex {
 // Runs pEscritura (no arguments; it answers a bool or an id, false or 0
 // meaning nothing is to stay) and confirms the transaction only when its
 // answer is not false or 0; otherwise everything it wrote is rolled back. An
-// exception (a closed connection included) is logged as pOperacion + ": " +
-// its message and answered false or 0. pEscritura must not take the lock
-// itself. Use from the session's thread.
-template <typename Escritura>
+// exception of type Atrapa (a closed connection included) is logged as
+// pOperacion + ": " + its message and answered false or 0; any other rolls
+// back and reaches the caller. pEscritura must not take the lock itself. Use
+// from the session's thread.
+template <typename Atrapa = std::exception, typename Escritura>
 std::invoke_result_t<Escritura> EscribeUnaVez(const Empresa& pEmpresa, const std::string& pOperacion,
                                               Escritura&& pEscritura) {
   using Resultado = std::invoke_result_t<Escritura>;
@@ -31,7 +32,7 @@ std::invoke_result_t<Escritura> EscribeUnaVez(const Empresa& pEmpresa, const std
     const Resultado resultado = pEscritura();
     if (resultado) transaccion.Confirma();
     return resultado;
-  } catch (const std::exception& e) {
+  } catch (const Atrapa& e) {
     Bitacora(pOperacion + ": " + e.what());
     return Resultado{};
   }

@@ -61,7 +61,10 @@ void TFormMetodosSDKContpaq::ConectaDLL() {
       Bitacora("No se cargó la librería del SDK de CONTPAQi: \"RutaSDK\" está vacío");
       return;
     }
-    void* libreria = dlopen(archivo.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped: a library may keep process-lifetime state (ours keeps
+    // its open company and database pools), which an unload would strand on
+    // every reload. Loading the same file again finds it still there.
+    void* libreria = dlopen(archivo.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (libreria == nullptr) {
       const char* motivo = dlerror();
       Bitacora("No se cargó la librería del SDK de CONTPAQi " + archivo + ": " + (motivo ? motivo : ""));

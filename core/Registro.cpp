@@ -71,8 +71,8 @@ class Almacen {
  public:
   explicit Almacen(const std::filesystem::path& ruta) : ruta_(ruta) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(ruta_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(ruta_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     base_.reset(db);
     if (rc != SQLITE_OK) Falla(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, kEsperaOcupadoMs);
@@ -141,7 +141,8 @@ class Almacen {
   }
 
   void Vincula(sqlite3_stmt* sentencia, int posicion, const std::string& texto) {
-    if (sqlite3_bind_text64(sentencia, posicion, texto.data(), texto.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+    if (sqlite3_bind_text64(sentencia, posicion, texto.data(), texto.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        SQLITE_OK) {
       Falla();
     }
   }
@@ -214,9 +215,11 @@ class Diferidos {
       const bool parar = alto.stop_requested();
       const auto lote = pendientes_;
       bloqueo.unlock();
-      for (const auto& [clave, valor] : lote) {
+      for (const auto& pendiente : lote) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda.
+        const auto& clave = pendiente.first;
         try {
-          ConAlmacen([&](Almacen& almacen) { almacen.Guarda(clave.second, valor); }, clave.first);
+          ConAlmacen([&](Almacen& almacen) { almacen.Guarda(clave.second, pendiente.second); }, clave.first);
         } catch (const ErrorRegistro&) {
           // Dropped: the next value written brings it up to date.
         }

@@ -125,6 +125,9 @@ class Traductor {
         concatena_(tokens_.size(), 0) {
     std::vector<std::size_t> abiertos;
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      // No parenthesis spans statements: one left open before a ";" stays
+      // unpaired, so no rewrite reaches into the next statement.
+      if (EsSimbolo(i, ';')) abiertos.clear();
       if (EsSimbolo(i, '(')) {
         abiertos.push_back(i);
       } else if (EsSimbolo(i, ')') && !abiertos.empty()) {
@@ -200,10 +203,11 @@ class Traductor {
     return pareja_[i] == kNinguno ? tokens_.size() : pareja_[i] + 1;
   }
   // First token from `desde` on, at this level of parentheses, that is one of
-  // the given symbols or words; kNinguno when the level closes or ends first.
+  // the given symbols or words; kNinguno when the level or the statement closes,
+  // or the text ends, first.
   template <typename Condicion>
   std::size_t BuscaEnNivel(std::size_t desde, Condicion condicion) const {
-    for (std::size_t i = desde; i < tokens_.size() && !EsSimbolo(i, ')'); i = Salta(i)) {
+    for (std::size_t i = desde; i < tokens_.size() && !EsSimbolo(i, ')') && !EsSimbolo(i, ';'); i = Salta(i)) {
       if (condicion(i)) return i;
     }
     return kNinguno;

@@ -165,6 +165,11 @@ TEST(TraduceTSqlASqlite, ReescribeElTSqlYRespetaLiteralesYComentarios) {
       {"SELECT a FROM t x with (nolock) WHERE x.b = 1", "SELECT a FROM t x WHERE x.b = 1"},
       {"WITH c AS (SELECT 1 a) SELECT a FROM c", "WITH c AS (SELECT 1 a) SELECT a FROM c"},
       {"CREATE INDEX i ON t (a) WITH (FILLFACTOR = 80)", "CREATE INDEX i ON t (a) WITH (FILLFACTOR = 80)"},
+      // An unclosed call never reaches into the next statement (its ";" would
+      // end up inside the type's literal).
+      {"CONVERT(;,", "CONVERT(;,"},
+      {"SELECT CONVERT(int; DELETE FROM t, x)", "SELECT CONVERT(int; DELETE FROM t, x)"},
+      {"SELECT CAST(a AS date; DELETE FROM t)", "SELECT CAST(a AS date; DELETE FROM t)"},
   };
   for (const auto& caso : casos) {
     EXPECT_EQ(TraduceTSqlASqlite(caso.tsql), caso.sqlite) << caso.tsql;

@@ -80,7 +80,7 @@ ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls
     : flujo_(beast::tcp_stream(std::move(socket)), tls),
       entorno_(entorno),
       ficha_(std::move(ficha)),
-      buffer_(entorno.limiteEncabezado) {
+      buffer_(BufferPeticion(entorno.limiteEncabezado)) {
   remota_ = DireccionRemota(beast::get_lowest_layer(flujo_).socket());
 }
 
@@ -96,8 +96,7 @@ void ConexionHttps::Inicia() {
 
 void ConexionHttps::Lee() {
   parser_.emplace();
-  parser_->header_limit(static_cast<std::uint32_t>(entorno_.limiteEncabezado));
-  parser_->body_limit(entorno_.limiteCuerpo);
+  LimitaParser(*parser_, entorno_.limiteEncabezado, entorno_.limiteCuerpo);
   beast::get_lowest_layer(flujo_).expires_after(kEsperaPeticion);
   http::async_read(flujo_, buffer_, *parser_,
                    [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlLeer(error); });
@@ -111,8 +110,7 @@ void ConexionHttps::AlLeer(beast::error_code error) {
   if (error == http::error::body_limit)
     return RespondeError(http::status::payload_too_large, "El cuerpo de la petición excede el límite de " +
                                                               std::to_string(entorno_.limiteCuerpo) + " bytes");
-  // The buffer holds no more than a header may take, so the trailer of a
-  // chunked body (which the parser does not limit) stops here.
+  // The trailer of a chunked body beyond the read buffer (BufferPeticion).
   if (error == http::error::buffer_overflow)
     return RespondeError(http::status::request_header_fields_too_large,
                          "Los campos finales de la petición exceden el límite de " +

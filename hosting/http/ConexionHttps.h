@@ -17,6 +17,7 @@
 
 #include "hosting/http/Admision.h"
 #include "hosting/http/ColaLlamadas.h"
+#include "hosting/http/LecturaPeticion.h"
 #include "hosting/rest/Respuesta.h"
 #include "hosting/rest/Rest.h"
 
@@ -57,8 +58,8 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
   const EntornoConexiones& entorno_;
   std::unique_ptr<Admision::Ficha> ficha_;
   std::string remota_;
-  boost::beast::flat_buffer buffer_;  // at most limiteEncabezado bytes
-  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  boost::beast::flat_buffer buffer_;  // BufferPeticion
+  std::optional<ParserPeticion> parser_;
   boost::beast::http::request<boost::beast::http::string_body> peticion_;
   // The answer being written; a streamed one goes as header then pieces.
   Respuesta respuesta_;

@@ -2,11 +2,13 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "hosting/rest/ArgumentosRest.h"
 #include "hosting/rest/ErrorRest.h"
+#include "hosting/rest/Json.h"
 
 namespace quorvex {
 namespace {
@@ -152,6 +154,36 @@ TEST(ConversionJsonFallida, NombraElValorComoTextoJson) {
   EXPECT_THROW(ConvierteValorJson(d, T::Entero), ErrorTransporte);
   d.Parse("1");
   EXPECT_THROW(ConvierteValorJson(d, T::Booleano), ErrorTransporte);
+}
+
+// Every number of a body keeps the type and value the JSON reader gives it,
+// zeros under an exponent included (the reader's full-precision path once read
+// "0e126" as -8.9e-162).
+TEST(LecturaJson, CadaNumeroConservaTipoYValor) {
+  struct Caso {
+    const char* json;
+    bool entero;
+    double valor;
+    bool negativo;
+  };
+  for (const Caso& c : {Caso{"0", true, 0, false}, Caso{"-0", true, 0, false}, Caso{"17", true, 17, false},
+                        Caso{"-3000000000", true, -3e9, true}, Caso{"18446744073709551615", true, 18446744073709551615.0, false},
+                        Caso{"0e126", false, 0, false}, Caso{"-0e300", false, 0, true}, Caso{"0.000E+99", false, 0, false},
+                        Caso{"-0.0", false, 0, true}, Caso{"2.5", false, 2.5, false}, Caso{"1e-400", false, 0, false},
+                        Caso{"0.1e1", false, 1, false}, Caso{"123456789012345678901234", false, 1.2345678901234568e23, false},
+                        Caso{"0.30000000000000004", false, 0.30000000000000004, false}}) {
+    rapidjson::Document d;
+    const std::string cuerpo = std::string("[") + c.json + "]";
+    ASSERT_EQ(LeeJson(cuerpo, d), LecturaJson::Valida) << c.json;
+    const auto& v = d[0];
+    EXPECT_EQ(v.IsInt64() || v.IsUint64(), c.entero) << c.json;
+    EXPECT_EQ(v.GetDouble(), c.valor) << c.json;
+    EXPECT_EQ(std::signbit(v.GetDouble()), c.negativo) << c.json;
+  }
+  for (const char* invalido : {"[1e400]", "[00]", "[-]", "[1.]", "[.5]", "[0e]"}) {
+    rapidjson::Document d;
+    EXPECT_EQ(LeeJson(invalido, d), LecturaJson::Invalida) << invalido;
+  }
 }
 
 }  // namespace

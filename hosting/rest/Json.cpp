@@ -63,6 +63,15 @@ void AgregaDobleJson(std::string& destino, double d) {
 
 namespace {
 
+// "0.0", "-0e126": a number the library reads as a double whose digits before
+// the exponent are all zeros. A plain "0" stays an integer.
+bool EsCeroConExponenteOFraccion(std::string_view numero) {
+  const auto exponente = numero.find_first_of("eE");
+  const auto significando = numero.substr(0, exponente);
+  if (exponente == std::string_view::npos && significando.find('.') == std::string_view::npos) return false;
+  return significando.find_first_not_of("-0.") == std::string_view::npos;
+}
+
 // Hands the reader's events to the document, counting open arrays and objects.
 class LimiteProfundidad : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LimiteProfundidad> {
  public:
@@ -75,6 +84,17 @@ class LimiteProfundidad : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>,
   bool Int64(std::int64_t i) { return documento_.Int64(i); }
   bool Uint64(std::uint64_t u) { return documento_.Uint64(u); }
   bool Double(double d) { return documento_.Double(d); }
+  // Numbers arrive as their text: the library's full-precision conversion
+  // misreads a zero significand under a large exponent ("0e126" became
+  // -8.9e-162), so that zero is answered here and every other number is
+  // converted by the library as before.
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const std::string_view numero(s, n);
+    if (EsCeroConExponenteOFraccion(numero)) return documento_.Double(numero.front() == '-' ? -0.0 : 0.0);
+    rapidjson::MemoryStream entrada(s, n);
+    rapidjson::Reader lector;
+    return !lector.Parse<rapidjson::kParseFullPrecisionFlag>(entrada, documento_).IsError();
+  }
   bool String(const char* s, rapidjson::SizeType n, bool copia) { return documento_.String(s, n, copia); }
   bool Key(const char* s, rapidjson::SizeType n, bool copia) { return documento_.Key(s, n, copia); }
   bool StartObject() { return Entra() && documento_.StartObject(); }
@@ -102,7 +122,7 @@ class LimiteProfundidad : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>,
 }  // namespace
 
 LecturaJson LeeJson(std::string_view texto, rapidjson::Document& documento) {
-  constexpr unsigned kModo = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  constexpr unsigned kModo = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
   bool leido = false;
   bool excedida = false;
   auto lee = [&](rapidjson::Document& destino) {

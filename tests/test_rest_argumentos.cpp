@@ -157,8 +157,9 @@ TEST(ConversionJsonFallida, NombraElValorComoTextoJson) {
 }
 
 // Every number of a body keeps the type and value the JSON reader gives it,
-// zeros under an exponent included (the reader's full-precision path once read
-// "0e126" as -8.9e-162).
+// zeros under an exponent and long fractions under large negative exponents
+// included (the reader's full-precision path once read "0e126" as -8.9e-162
+// and overflowed on the second).
 TEST(LecturaJson, CadaNumeroConservaTipoYValor) {
   struct Caso {
     const char* json;
@@ -170,6 +171,9 @@ TEST(LecturaJson, CadaNumeroConservaTipoYValor) {
                         Caso{"-3000000000", true, -3e9, true}, Caso{"18446744073709551615", true, 18446744073709551615.0, false},
                         Caso{"0e126", false, 0, false}, Caso{"-0e300", false, 0, true}, Caso{"0.000E+99", false, 0, false},
                         Caso{"-0.0", false, 0, true}, Caso{"2.5", false, 2.5, false}, Caso{"1e-400", false, 0, false},
+                        Caso{"-0.00000000000000000000000001491847730245682201633e-333", false, 0, true},
+                        Caso{"1.7976931348623157e308", false, 1.7976931348623157e308, false},
+                        Caso{"4.9406564584124654e-324", false, 4.9406564584124654e-324, false},
                         Caso{"0.1e1", false, 1, false}, Caso{"123456789012345678901234", false, 1.2345678901234568e23, false},
                         Caso{"0.30000000000000004", false, 0.30000000000000004, false}}) {
     rapidjson::Document d;
@@ -180,7 +184,7 @@ TEST(LecturaJson, CadaNumeroConservaTipoYValor) {
     EXPECT_EQ(v.GetDouble(), c.valor) << c.json;
     EXPECT_EQ(std::signbit(v.GetDouble()), c.negativo) << c.json;
   }
-  for (const char* invalido : {"[1e400]", "[00]", "[-]", "[1.]", "[.5]", "[0e]"}) {
+  for (const char* invalido : {"[1e400]", "[1.8e308]", "[1000e99999999999999999999]", "[00]", "[-]", "[1.]", "[.5]", "[0e]"}) {
     rapidjson::Document d;
     EXPECT_EQ(LeeJson(invalido, d), LecturaJson::Invalida) << invalido;
   }

@@ -4,9 +4,11 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 namespace quorvex {
 
@@ -63,13 +65,26 @@ void AgregaDobleJson(std::string& destino, double d) {
 
 namespace {
 
-// "0.0", "-0e126": a number the library reads as a double whose digits before
-// the exponent are all zeros. A plain "0" stays an integer.
-bool EsCeroConExponenteOFraccion(std::string_view numero) {
-  const auto exponente = numero.find_first_of("eE");
-  const auto significando = numero.substr(0, exponente);
-  if (exponente == std::string_view::npos && significando.find('.') == std::string_view::npos) return false;
-  return significando.find_first_not_of("-0.") == std::string_view::npos;
+// Whether a number too far from 1 for a double is too small rather than too
+// large: the decimal exponent of its first significant digit is negative.
+bool Subdesborda(std::string_view numero) {
+  const auto e = numero.find_first_of("eE");
+  const auto significando = numero.substr(0, e);
+  const auto punto = std::min(significando.find('.'), significando.size());
+  const auto primera = significando.find_first_of("123456789");
+  if (primera == std::string_view::npos) return true;
+  long long exponente = primera < punto ? static_cast<long long>(punto - primera) - 1
+                                        : -static_cast<long long>(primera - punto);
+  if (e != std::string_view::npos) {
+    auto texto = numero.substr(e + 1);
+    if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
+    long long explicito = 0;
+    // An exponent beyond any long long still has its sign.
+    if (std::from_chars(texto.data(), texto.data() + texto.size(), explicito).ec != std::errc{})
+      return texto.front() == '-';
+    exponente += explicito;
+  }
+  return exponente < 0;
 }
 
 // Hands the reader's events to the document, counting open arrays and objects.
@@ -84,16 +99,26 @@ class LimiteProfundidad : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>,
   bool Int64(std::int64_t i) { return documento_.Int64(i); }
   bool Uint64(std::uint64_t u) { return documento_.Uint64(u); }
   bool Double(double d) { return documento_.Double(d); }
-  // Numbers arrive as their text: the library's full-precision conversion
-  // misreads a zero significand under a large exponent ("0e126" became
-  // -8.9e-162), so that zero is answered here and every other number is
-  // converted by the library as before.
+  // Numbers arrive as their text and are converted here: the JSON library's
+  // own full-precision conversion misreads a zero under a large exponent
+  // ("0e126" became -8.9e-162) and overflows on long fractions with large
+  // negative exponents. Integers keep the library's types (beyond 64 bits a
+  // double); a double is the nearest to the text, a too small one zero, a
+  // too large one refused, as the library does.
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
     const std::string_view numero(s, n);
-    if (EsCeroConExponenteOFraccion(numero)) return documento_.Double(numero.front() == '-' ? -0.0 : 0.0);
-    rapidjson::MemoryStream entrada(s, n);
-    rapidjson::Reader lector;
-    return !lector.Parse<rapidjson::kParseFullPrecisionFlag>(entrada, documento_).IsError();
+    const char* fin = s + n;
+    if (numero.find_first_of(".eE") == std::string_view::npos) {
+      std::int64_t i = 0;
+      if (std::from_chars(s, fin, i).ec == std::errc{}) return documento_.Int64(i);
+      std::uint64_t u = 0;
+      if (std::from_chars(s, fin, u).ec == std::errc{}) return documento_.Uint64(u);
+    }
+    double d = 0;
+    const auto [final, error] = std::from_chars(s, fin, d);
+    if (error == std::errc::result_out_of_range && Subdesborda(numero))
+      return documento_.Double(numero.front() == '-' ? -0.0 : 0.0);
+    return error == std::errc{} && final == fin && documento_.Double(d);
   }
   bool String(const char* s, rapidjson::SizeType n, bool copia) { return documento_.String(s, n, copia); }
   bool Key(const char* s, rapidjson::SizeType n, bool copia) { return documento_.Key(s, n, copia); }

@@ -1,6 +1,6 @@
 // A request body as JSON: read without recursion, and each value of
 // "_parameters" (or the body itself) converted to each parameter type. A body
-// that reads writes back to a text that reads to an equal value.
+// that reads writes back to a text that reads and writes back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
   Exige(documento.Accept(escritor), "a body that reads writes back");
   rapidjson::Document otro;
   Exige(quorvex::LeeJson(escrito, otro) == quorvex::LecturaJson::Valida, "the written body reads again");
-  Exige(otro == documento, "the written body reads to an equal value");
+  // Compared as written texts: Value's equality finds members by name, so an
+  // object with a repeated name is not equal even to itself.
+  std::string reescrito;
+  quorvex::SalidaTexto otraSalida(reescrito);
+  quorvex::EscritorJson otroEscritor(otraSalida);
+  Exige(otro.Accept(otroEscritor) && reescrito == escrito, "the written body reads to the same body");
 
   if (documento.IsObject() && documento.HasMember("_parameters") && documento["_parameters"].IsArray()) {
     for (const auto& valor : documento["_parameters"].GetArray()) RevisaValor(valor);

@@ -154,6 +154,26 @@ TEST_F(Configuracion, UnaReglaDeCortafuegosFallidaSeMuestraYLoGuardadoQueda) {
   }
 }
 
+// Our helper, beside the programs, refuses what it cannot pass on safely
+// before it looks at the firewall (so this never changes the machine's).
+TEST(AyudanteFirewall, RechazaLoQueNoEsUnaReglaValida) {
+  struct Caso {
+    const char* nombre;
+    unsigned puerto;
+    const char* direccion;
+    const char* regla;
+    const char* motivo;
+  };
+  for (const Caso& caso : {Caso{"port", 70000, "", "Quorvex 70000", "puerto no válido: '70000'"},
+                           Caso{"address", 8081, "172.16.0", "Quorvex 8081", "dirección no válida"},
+                           Caso{"quote in the name", 8081, "", "Quorvex\" 8081", "nombre de regla no válido"},
+                           Caso{"empty name", 8081, "", "", "la regla necesita un nombre"}}) {
+    const auto falla = ReglaFireWall({}, caso.regla, caso.puerto, caso.direccion);
+    ASSERT_TRUE(falla.has_value()) << caso.nombre;
+    EXPECT_NE(falla->find(caso.motivo), std::string::npos) << caso.nombre << ": " << *falla;
+  }
+}
+
 TEST_F(Configuracion, ProbarConexionConLoEscritoSinGuardar) {
   fs::create_directories(Ruta("datos"));
   struct Caso {

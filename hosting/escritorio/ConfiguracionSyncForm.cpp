@@ -137,14 +137,8 @@ TFormConfiguracionCorvane::TFormConfiguracionCorvane(OpcionesConfiguracion opcio
   EditServidor->setText(Q(v[3]));
   EditUsuario->setText(Q(v[4]));
   EditPassword->setText(Q(Descifrar(v[5])));
-  const DatosSdk sdk = LeeDatosSdk();
-  Edit1RutaSDK->setText(Q(sdk.RutaSDK));
-  EditUsuarioSDK->setText(Q(sdk.UsuarioSDK));
-  EditPassSDK->setText(Q(sdk.PassSDK));
-  EditRutaEmpresas->setText(Q(sdk.RutaEmpresas));
-  CheckInterface->setChecked(sdk.Interface);
-  EditUsuarioConta->setText(Q(sdk.UsuarioContabilidad));
-  EditPassConta->setText(Q(sdk.PasswordContabilidad));
+  MuestraDatosSdk(
+      {Edit1RutaSDK, EditRutaEmpresas, EditUsuarioSDK, EditPassSDK, CheckInterface, EditUsuarioConta, EditPassConta});
 }
 
 void TFormConfiguracionCorvane::Linea(const std::string& texto) {
@@ -154,8 +148,8 @@ void TFormConfiguracionCorvane::Linea(const std::string& texto) {
 }
 
 void TFormConfiguracionCorvane::Button2Click() {
-  if (const auto falla = PruebaConexion(ComboBoxProvider->currentText().toStdString(), S(EditServidor),
-                                        S(EditUsuario), S(EditPassword))) {
+  if (const auto falla = PruebaConexion(ComboBoxProvider->currentText().toStdString(), S(EditServidor), S(EditUsuario),
+                                        S(EditPassword))) {
     Bitacora("Probar Conexión: " + *falla);
     QMessageBox::warning(this, kTitulo,
                          "Se produjo un error al tratar de conectar con la base de datos \nRevise los parámetros");

@@ -11,11 +11,11 @@ namespace quorvex::escritorio {
 Escritorio::Escritorio(OpcionesConfiguracion configuracion) : splash_(ImagenQuorvex()) {
   splash_.show();
   QApplication::processEvents();
-  consola_ = std::make_unique<TFormConsola1>(
-      OpcionesConsolaProceso(registrador_, FormMetodosSDKContpaq()), [configuracion](QWidget* padre) {
-        TFormConfiguracionCorvane forma(configuracion, padre);
-        forma.exec();
-      });
+  consola_ = std::make_unique<TFormConsola1>(OpcionesConsolaProceso(registrador_, FormMetodosSDKContpaq()),
+                                             [configuracion](QWidget* padre) {
+                                               TFormConfiguracionCorvane forma(configuracion, padre);
+                                               forma.exec();
+                                             });
   IniciaVPN(OpcionesVpnConfiguradas(kArchivoOVPNEscritorio));
   consola_->show();
   splash_.finish(consola_.get());

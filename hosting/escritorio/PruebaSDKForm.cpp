@@ -10,11 +10,11 @@
 #include <chrono>
 #include <exception>
 
+#include "base/Utiles.h"
 #include "core/Bitacora.h"
 #include "core/Cifrado.h"
 #include "core/Registro.h"
 #include "core/SyncServermethods.h"
-#include "base/Utiles.h"
 #include "core/Texto.h"
 #include "sdk/MetodosSDKContpaq.h"
 
@@ -49,10 +49,14 @@ QLineEdit* Campo(const char* texto, bool soloLectura = false, bool oculto = fals
 
 std::string TextoColumna(db::Cursor& filas, int columna) {
   switch (filas.Tipo(columna)) {
-    case db::TipoDato::Nulo: return {};
-    case db::TipoDato::Entero: return std::to_string(filas.Entero(columna));
-    case db::TipoDato::Doble: return std::to_string(static_cast<std::int64_t>(filas.Doble(columna)));
-    default: return std::string(filas.Texto(columna));
+    case db::TipoDato::Nulo:
+      return {};
+    case db::TipoDato::Entero:
+      return std::to_string(filas.Entero(columna));
+    case db::TipoDato::Doble:
+      return std::to_string(static_cast<std::int64_t>(filas.Doble(columna)));
+    default:
+      return std::string(filas.Texto(columna));
   }
 }
 
@@ -64,16 +68,16 @@ db::FechaHora FechaPrueba() {
 
 }  // namespace
 
-DatosSdk LeeDatosSdk() {
+void MuestraDatosSdk(const CamposSdk& campos) {
   const auto v = LeeDatosRegestry({"RutaSDK", "RutaEmpresas", "UsuarioSDK", "PassSDK", "Interface contabilidad",
                                    "UsuarioContabilidad", "PasswordContabilidad"});
-  return {.RutaSDK = v[0].empty() ? kRutaSDKPredeterminada : v[0],
-          .RutaEmpresas = v[1].empty() ? kRutaEmpresasPredeterminada : v[1],
-          .UsuarioSDK = v[2],
-          .PassSDK = Descifrar(v[3]),
-          .Interface = v[4] == "S",
-          .UsuarioContabilidad = v[5],
-          .PasswordContabilidad = Descifrar(v[6])};
+  campos.RutaSDK->setText(Q(v[0].empty() ? kRutaSDKPredeterminada : v[0]));
+  campos.RutaEmpresas->setText(Q(v[1].empty() ? kRutaEmpresasPredeterminada : v[1]));
+  campos.UsuarioSDK->setText(Q(v[2]));
+  campos.PassSDK->setText(Q(Descifrar(v[3])));
+  campos.Interface->setChecked(v[4] == "S");
+  campos.UsuarioContabilidad->setText(Q(v[5]));
+  campos.PasswordContabilidad->setText(Q(Descifrar(v[6])));
 }
 
 TFormPruebaSDK::TFormPruebaSDK(VentanaSdk tipo, QWidget* padre) : QDialog(padre), tipo_(tipo) {
@@ -127,14 +131,8 @@ TFormPruebaSDK::TFormPruebaSDK(VentanaSdk tipo, QWidget* padre) : QDialog(padre)
 }
 
 void TFormPruebaSDK::Prepara() {
-  const DatosSdk d = LeeDatosSdk();
-  Edit1RutaSDK->setText(Q(d.RutaSDK));
-  EditRutaEmpresas->setText(Q(d.RutaEmpresas));
-  EditUsuarioSDK->setText(Q(d.UsuarioSDK));
-  EditPassSDK->setText(Q(d.PassSDK));
-  CheckInterface->setChecked(d.Interface);
-  EditUsuarioConta->setText(Q(d.UsuarioContabilidad));
-  EditPassConta->setText(Q(d.PasswordContabilidad));
+  MuestraDatosSdk(
+      {Edit1RutaSDK, EditRutaEmpresas, EditUsuarioSDK, EditPassSDK, CheckInterface, EditUsuarioConta, EditPassConta});
 
   ComboBoxEmpresa->blockSignals(true);
   ComboBoxEmpresa->clear();
@@ -216,8 +214,9 @@ int TFormPruebaSDK::AgregaDocumento(const std::string& empresa, int folio) {
   rapidjson::Document pasos;
   pasos.Parse(resultado.c_str());
   const auto paso = [&pasos](const char* nombre) {
-    return pasos.IsObject() && pasos.HasMember(nombre) && pasos[nombre].IsString() ? std::string(pasos[nombre].GetString())
-                                                                                   : std::string();
+    return pasos.IsObject() && pasos.HasMember(nombre) && pasos[nombre].IsString()
+               ? std::string(pasos[nombre].GetString())
+               : std::string();
   };
   if (paso("fAltaDocumento") != "0") {
     Linea(paso("fAltaDocumento") + errorDocumento);

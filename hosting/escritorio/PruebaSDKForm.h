@@ -27,15 +27,17 @@ namespace quorvex::escritorio {
 inline constexpr const char* kRutaSDKPredeterminada = "/opt/compac/comercial";
 inline constexpr const char* kRutaEmpresasPredeterminada = "/srv/compac/empresas";
 
-// The SDK settings of the configuration store as the windows show them:
-// the two folders with their defaults, the passwords deciphered.
-struct DatosSdk {
-  std::string RutaSDK, RutaEmpresas, UsuarioSDK, PassSDK;
-  bool Interface = false;  // "Interface contabilidad" is "S"
-  std::string UsuarioContabilidad, PasswordContabilidad;
+// The controls that show the SDK settings, in the configuration window and
+// in the SDK windows.
+struct CamposSdk {
+  QLineEdit *RutaSDK, *RutaEmpresas, *UsuarioSDK, *PassSDK;
+  QCheckBox* Interface;
+  QLineEdit *UsuarioContabilidad, *PasswordContabilidad;
 };
-// Raises ErrorRegistro.
-DatosSdk LeeDatosSdk();
+// Fills them from the configuration store: the two folders with their
+// defaults when blank, the passwords deciphered, the box ticked exactly when
+// "Interface contabilidad" is "S". Raises ErrorRegistro.
+void MuestraDatosSdk(const CamposSdk& campos);
 
 enum class VentanaSdk {
   Prueba,  // "PruebaSDK": the document through the library's fAltaDocumento

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   if (argumentos[0] == "config")
     return quorvex::ComandoConfig({argumentos.begin() + 1, argumentos.end()}, std::cout, std::cerr);
   if (argumentos[0] == "demo" && argumentos.size() == 1)
-    return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), quorvex::DirectorioEjecutable() / "sdk", std::cout, std::cerr);
+    return quorvex::ComandoDemo(quorvex::DirectorioPrograma(), quorvex::DirectorioEjecutable() / "sdk", std::cout,
+                                std::cerr);
   if (argumentos[0] == "vpn" && argumentos.size() == 1) return quorvex::ComandoVpn(std::cout, std::cerr);
   std::cerr << "uso: servidorquorvex [--home DIR] [config ... | demo | vpn]\n";
   return 2;

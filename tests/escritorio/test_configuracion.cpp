@@ -72,8 +72,7 @@ TEST_F(Configuracion, UnaMaquinaNuevaMuestraLosValoresPredeterminados) {
     lista.push_back(forma.ComboBoxProvider->itemText(i).toStdString());
   std::vector<std::string> esperados{"SQLite", "SQLNCLI10.1", "SQLNCLI11.1", "SQLOLEDB"};
   for (const auto& driver : db::DriversRegistrados()) esperados.push_back(driver.nombre);
-  for (const auto& nombre : esperados)
-    EXPECT_NE(std::find(lista.begin(), lista.end(), nombre), lista.end()) << nombre;
+  for (const auto& nombre : esperados) EXPECT_NE(std::find(lista.begin(), lista.end(), nombre), lista.end()) << nombre;
 }
 
 TEST_F(Configuracion, GuardarEscribeCadaValorYAbreElPuerto) {
@@ -203,14 +202,14 @@ class ConfigurarVpn : public Configuracion {
     GeneraCertificadoAutofirmado(directorio_.Ruta());
     GuardaDatoRegestry("ArchivoCA", (directorio_.Ruta() / kArchivoCertificado).string());
     GuardaDatoRegestry("IdMirantSync", "S-01");
-    perfiles_ = std::make_unique<pruebas::ServicioFalso>(directorio_.Ruta(),
-                                                         pruebas::RespuestaFalsa{.cuerpo = "client\nremote vpn 1194\n"});
+    perfiles_ = std::make_unique<pruebas::ServicioFalso>(
+        directorio_.Ruta(), pruebas::RespuestaFalsa{.cuerpo = "client\nremote vpn 1194\n"});
     std::string url = perfiles_->Direccion("/perfiles/s.ovpn");
     directorio_servicio_ = std::make_unique<pruebas::ServicioFalso>(
-        directorio_.Ruta(),
-        pruebas::RespuestaFalsa{.cuerpo = pruebas::SobreResultado(
-                                    "ObtenerCertificadoOvpn", "<Certificado>Sucursal-01</Certificado><UrlCertificadoOvpn>" +
-                                                                  url + "</UrlCertificadoOvpn>")});
+        directorio_.Ruta(), pruebas::RespuestaFalsa{.cuerpo = pruebas::SobreResultado(
+                                                        "ObtenerCertificadoOvpn",
+                                                        "<Certificado>Sucursal-01</Certificado><UrlCertificadoOvpn>" +
+                                                            url + "</UrlCertificadoOvpn>")});
     GuardaDatoRegestry("RutaToken", directorio_servicio_->Direccion("/CorvaneWSCONTPAQ/WsPutToken.asmx"));
     ProgramaFalso(Ruta("openvpn"), Ruta("openvpn.txt"));
     ProgramaFalso(Ruta("systemctl"), Ruta("systemctl.txt"));
@@ -247,16 +246,16 @@ TEST_F(ConfigurarVpn, EscribeElAvanceEnLaMemoEInstalaElServicio) {
   QTest::mouseClick(forma.Button3, Qt::LeftButton);
 
   const fs::path carpeta = Ruta("openvpn-client");
-  EXPECT_EQ(Memo(forma), (std::vector<std::string>{
-                             "Sucursal-01", (carpeta / "Sucursal-01.bat").string(), (carpeta / "Quorvex.ovpn").string(),
-                             (carpeta / "Quorvex.sh").string(), "IP Asignada 172.16.0.9",
-                             "VPN Configurada e iniciada con exito", "Instalando Servicio systemd",
-                             "Servicio quorvex.service habilitado e iniciado"}));
+  EXPECT_EQ(Memo(forma),
+            (std::vector<std::string>{
+                "Sucursal-01", (carpeta / "Sucursal-01.bat").string(), (carpeta / "Quorvex.ovpn").string(),
+                (carpeta / "Quorvex.sh").string(), "IP Asignada 172.16.0.9", "VPN Configurada e iniciada con exito",
+                "Instalando Servicio systemd", "Servicio quorvex.service habilitado e iniciado"}));
   EXPECT_EQ(LeeDatoRegestry("IpFija"), "172.16.0.9");
   EXPECT_EQ(Lee(Ruta("systemctl.txt")), "daemon-reload\nenable\n--now\nquorvex.service\n");
   const std::string unidad = Lee(Ruta("unidades") / "quorvex.service");
-  EXPECT_NE(unidad.find("ExecStart=\"" + (fs::path(QUORVEX_LIBRERIA_SDK).parent_path().parent_path() /
-                                          "servidorquorvex").string() +
+  EXPECT_NE(unidad.find("ExecStart=\"" +
+                        (fs::path(QUORVEX_LIBRERIA_SDK).parent_path().parent_path() / "servidorquorvex").string() +
                         "\" --home \"" + directorio_.Ruta().string() + "\"\n"),
             std::string::npos)
       << unidad;
@@ -276,9 +275,8 @@ TEST_F(ConfigurarVpn, UnServicioQueNoSePuedeInstalarLoDiceEnLaMemo) {
     int estadoSystemctl;
     const char* ultimaLinea;
   };
-  for (const Caso& caso :
-       {Caso{"no unit folder", false, 0, "No se pudo escribir"},
-        Caso{"systemctl refuses", true, 1, "terminó con el estado 1: Access denied"}}) {
+  for (const Caso& caso : {Caso{"no unit folder", false, 0, "No se pudo escribir"},
+                           Caso{"systemctl refuses", true, 1, "terminó con el estado 1: Access denied"}}) {
     fs::remove_all(Ruta("openvpn-client"));
     fs::remove(Ruta("openvpn.txt"));
     fs::remove_all(Ruta("unidades"));

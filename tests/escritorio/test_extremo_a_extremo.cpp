@@ -72,15 +72,17 @@ TEST(ExtremoAExtremo, IniciarSirvePorHttpsYDetenerApaga) {
     EXPECT_TRUE(std::regex_match(version, std::regex(R"(\{"result":\[[1-9]\d*\]\})"))) << version;
     guarda(consola, "consola.png");
 
-    const bool abierta = pruebas::EnLaVentanaModal([&] { consola.Configuracion1->trigger(); }, [&](QWidget* ventana) {
-      auto* forma = dynamic_cast<TFormConfiguracionCorvane*>(ventana);
-      ASSERT_NE(forma, nullptr);
-      guarda(*forma, "configuracion.png");
-      EXPECT_TRUE(pruebas::EnLaVentanaModal([&] { forma->Button5->click(); },
-                                            [&](QWidget* prueba) { guarda(*prueba, "prueba_sdk.png"); }));
-      EXPECT_TRUE(pruebas::EnLaVentanaModal([&] { forma->Button6->click(); },
-                                            [&](QWidget* ajustes) { guarda(*ajustes, "ajustes_sdk.png"); }));
-    });
+    const bool abierta = pruebas::EnLaVentanaModal(
+        [&] { consola.Configuracion1->trigger(); },
+        [&](QWidget* ventana) {
+          auto* forma = dynamic_cast<TFormConfiguracionCorvane*>(ventana);
+          ASSERT_NE(forma, nullptr);
+          guarda(*forma, "configuracion.png");
+          EXPECT_TRUE(pruebas::EnLaVentanaModal([&] { forma->Button5->click(); },
+                                                [&](QWidget* prueba) { guarda(*prueba, "prueba_sdk.png"); }));
+          EXPECT_TRUE(pruebas::EnLaVentanaModal([&] { forma->Button6->click(); },
+                                                [&](QWidget* ajustes) { guarda(*ajustes, "ajustes_sdk.png"); }));
+        });
     EXPECT_TRUE(abierta);
 
     consola.Stop1->trigger();

@@ -25,8 +25,8 @@ class PruebaSdk : public pruebas::ConDirectorioTemporal {
  protected:
   void SetUp() override {
     std::ostringstream salida;
-    ASSERT_EQ(ComandoDemo(directorio_.Ruta(), std::filesystem::path(QUORVEX_LIBRERIA_SDK).parent_path(), salida, salida),
-              0)
+    ASSERT_EQ(
+        ComandoDemo(directorio_.Ruta(), std::filesystem::path(QUORVEX_LIBRERIA_SDK).parent_path(), salida, salida), 0)
         << salida.str();
     // Our SDK library finds the installation by it, as at the program's start.
     setenv("QUORVEX_HOME", directorio_.Ruta().c_str(), 1);
@@ -62,7 +62,8 @@ TEST_F(PruebaSdk, IniciarCreaAgregaYCancelaEnLaEmpresaElegida) {
     EXPECT_EQ(ventana.LabelBase->text().toStdString(), "adDemo");
     const std::string folio = ventana.EditFolio->text().toStdString();
     EXPECT_GE(std::stoi(folio), 1);
-    for (const QLineEdit* dato : {ventana.EditCodCliente, ventana.EditAgente, ventana.EditAlmacen, ventana.EditProducto})
+    for (const QLineEdit* dato :
+         {ventana.EditCodCliente, ventana.EditAgente, ventana.EditAlmacen, ventana.EditProducto})
       EXPECT_FALSE(dato->text().isEmpty()) << nombre;
 
     QTest::mouseClick(ventana.Button1, Qt::LeftButton);
@@ -82,7 +83,7 @@ TEST_F(PruebaSdk, IniciarCreaAgregaYCancelaEnLaEmpresaElegida) {
     // Thirty days back, as "YYYY-MM-DD...": compared by the day.
     const auto hace30 = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) - std::chrono::days(30);
     const std::chrono::year_month_day dia{hace30};
-    char esperado[11];
+    char esperado[16];
     std::snprintf(esperado, sizeof esperado, "%04d-%02u-%02u", static_cast<int>(dia.year()),
                   static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
     EXPECT_EQ(DeDocumento(documento, "CFECHA").substr(0, 10), esperado) << nombre;

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>

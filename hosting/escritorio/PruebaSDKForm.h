@@ -23,7 +23,8 @@
 
 namespace quorvex::escritorio {
 
-// What a blank "RutaSDK" and "RutaEmpresas" stand for on this platform.
+// What the windows show for a blank "RutaSDK" and "RutaEmpresas" (and what
+// "Guardar" then stores): the usual folders on this platform.
 inline constexpr const char* kRutaSDKPredeterminada = "/opt/compac/comercial";
 inline constexpr const char* kRutaEmpresasPredeterminada = "/srv/compac/empresas";
 

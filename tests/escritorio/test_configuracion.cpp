@@ -2,6 +2,7 @@
 // shows, what "Guardar" writes and opens, "Probar Conexión", and "Configurar
 // VPN" against a fake directory, profile server, openvpn and systemctl.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QTest>
 #include <algorithm>
@@ -171,6 +172,45 @@ TEST(AyudanteFirewall, RechazaLoQueNoEsUnaReglaValida) {
     ASSERT_TRUE(falla.has_value()) << caso.nombre;
     EXPECT_NE(falla->find(caso.motivo), std::string::npos) << caso.nombre << ": " << *falla;
   }
+}
+
+// The commands the helper gives the firewall, with fake "id", "ufw" and "nft"
+// first on PATH: ufw when it is active, otherwise nftables' input chain, where
+// an earlier rule of the same name is replaced.
+TEST_F(Configuracion, ElAyudanteAbreElPuertoConElCortafuegosDeLaMaquina) {
+  const fs::path falsos = Ruta("bin");
+  fs::create_directories(falsos);
+  EscribeGuion(falsos / "id", "echo 0\n");
+  EscribeGuion(falsos / "nft",
+               "echo \"nft $*\" >> '" + Ruta("ordenes.txt").string() +
+                   "'\n"
+                   "[ \"$1\" = -a ] && echo '  tcp dport 9000 accept comment \"Quorvex 8081\" # handle 7'\n"
+                   "exit 0\n");
+  const char* path = getenv("PATH");
+  const std::string anterior = path ? path : "";
+  setenv("PATH", (falsos.string() + ":" + anterior).c_str(), 1);
+  struct Caso {
+    const char* nombre;
+    const char* estadoUfw;
+    const char* direccion;
+    std::string ordenes;
+  };
+  for (const Caso& caso :
+       {Caso{"nftables", "inactive", "172.16.0.9",
+             "nft list chain inet filter input\n"
+             "nft -a list chain inet filter input\n"
+             "nft delete rule inet filter input handle 7\n"
+             "nft insert rule inet filter input ip daddr 172.16.0.9 tcp dport 8081 accept comment \"Quorvex 8081\"\n"},
+        Caso{"ufw", "active", "",
+             "ufw --force delete allow in proto tcp to any port 8081\n"
+             "ufw allow in proto tcp to any port 8081 comment Quorvex 8081\n"}}) {
+    fs::remove(Ruta("ordenes.txt"));
+    EscribeGuion(falsos / "ufw", std::string("[ \"$1\" = status ] && { echo 'Status: ") + caso.estadoUfw +
+                                     "'; exit 0; }\necho \"ufw $*\" >> '" + Ruta("ordenes.txt").string() + "'\n");
+    EXPECT_EQ(ReglaFireWall({}, "Quorvex 8081", 8081, caso.direccion), std::nullopt) << caso.nombre;
+    EXPECT_EQ(Lee(Ruta("ordenes.txt")), caso.ordenes) << caso.nombre;
+  }
+  setenv("PATH", anterior.c_str(), 1);
 }
 
 TEST_F(Configuracion, ProbarConexionConLoEscritoSinGuardar) {

@@ -35,9 +35,7 @@ DataSet TServerMethodsSync::ListaEmpresas(const std::string& Token, const char* 
 }
 
 DataSet TServerMethodsSync::GetEmpresasComercialPremium(const std::string& Token) {
-  return ListaEmpresas(
-      Token, "CompacWAdmin",
-      R"sql(Select cnombreempresa Nombre, SUBSTRING(crutadatos, CHARINDEX("Empresas\", crutadatos, 1) + 9, 100) Base from empresas where CNOMBREEMPRESA <> "(Predeterminada)")sql");
+  return ListaEmpresas(Token, kBaseGeneralComercial, kEmpresasComercialPremium);
 }
 
 DataSet TServerMethodsSync::GetEmpresasContabilidadyBancos(const std::string& Token) {

@@ -14,6 +14,11 @@
 
 namespace quorvex {
 
+// The Comercial Premium companies of the general database CompacWAdmin
+// (Nombre, Base): GetEmpresasComercialPremium and the SDK windows list them.
+inline constexpr const char* kBaseGeneralComercial = "CompacWAdmin";
+inline constexpr const char* kEmpresasComercialPremium =
+    R"sql(Select cnombreempresa Nombre, SUBSTRING(crutadatos, CHARINDEX("Empresas\", crutadatos, 1) + 9, 100) Base from empresas where CNOMBREEMPRESA <> "(Predeterminada)")sql";
 // The answer of the SDK-routed integer methods to a rejected token.
 inline constexpr std::int32_t kTokenRechazadoSdk = -1;
 

@@ -10,6 +10,10 @@
 struct sqlite3;
 
 namespace quorvex::db {
+class CacheSentencias;
+}
+
+namespace quorvex::db {
 
 // A connection confined to its file (db/ConfinaSqlite.h). Used by one thread
 // at a time.
@@ -25,8 +29,11 @@ class ConexionSqlite final : public Conexion {
   ConexionSqlite& operator=(const ConexionSqlite&) = delete;
 
   // One statement per text; a second one is an Error rather than ignored.
+  // The statement goes back to the connection's cache when dropped and
+  // serves the next Prepara of the same text.
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override;
-  // As Prepara: the confinement and the reserve's check hold for every text.
+  // As Prepara, never cached: the confinement and the reserve's check hold
+  // for every text.
   std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override;
   // The file's identity on disk (device and inode).
   std::string Identidad() override;
@@ -36,10 +43,13 @@ class ConexionSqlite final : public Conexion {
 
  private:
   void Ejecuta(const char* sql);
+  std::unique_ptr<Sentencia> PreparaNueva(std::string sql, std::weak_ptr<CacheSentencias> cache);
 
   std::string archivo_;
   IdentidadArchivo identidad_;
   sqlite3* db_ = nullptr;
+  // Shared with the statements handed out, which may outlive the connection.
+  std::shared_ptr<CacheSentencias> cache_;
 };
 
 // Database `base` of the folder `carpeta`: the file carpeta/base.db, the

@@ -95,27 +95,23 @@ class Almacen {
   // (deleted and created anew), so that the thread opens the current file.
   bool Vigente(const std::filesystem::path& ruta) const { return ruta == ruta_ && IdentidadDe(ruta) == identidad_; }
 
-  // Several values as of one moment of the file: one read transaction, in
-  // which the data version is checked and only the values not kept are read.
+  // Several values as of one moment of the file. The data version alone
+  // (one step) when every value is kept; otherwise one read transaction, in
+  // which the version is checked again and only the values not kept are read.
   std::vector<std::string> Lee(std::span<const std::string> nombres) {
+    CompruebaVersion();
+    if (auto valores = Guardados(nombres)) return *std::move(valores);
     Paso(inicia_.get());
-    std::vector<std::string> valores;
     try {
-      if (const auto version = DataVersion(); version != versionLeida_) {
-        leidos_.clear();
-        versionLeida_ = version;
-      }
-      for (const auto& nombre : nombres) {
-        auto it = leidos_.find(nombre);
-        if (it == leidos_.end()) it = leidos_.emplace(nombre, LeeDelArchivo(nombre)).first;
-        valores.push_back(it->second);
-      }
+      CompruebaVersion();
+      for (const auto& nombre : nombres)
+        if (!leidos_.contains(nombre)) leidos_.emplace(nombre, LeeDelArchivo(nombre));
     } catch (...) {
       sqlite3_exec(base_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
     Paso(termina_.get());
-    return valores;
+    return *Guardados(nombres);
   }
 
   // The data version does not count this connection's own commits.
@@ -151,6 +147,25 @@ class Almacen {
     if (rc == SQLITE_ROW) return TextoColumna(lee_.get(), 0);
     if (rc != SQLITE_DONE) Falla();
     return {};
+  }
+
+  // Drops the values kept once the file changed since they were read.
+  void CompruebaVersion() {
+    if (const auto version = DataVersion(); version != versionLeida_) {
+      leidos_.clear();
+      versionLeida_ = version;
+    }
+  }
+
+  // The values kept, when all are.
+  std::optional<std::vector<std::string>> Guardados(std::span<const std::string> nombres) const {
+    std::vector<std::string> valores;
+    for (const auto& nombre : nombres) {
+      const auto it = leidos_.find(nombre);
+      if (it == leidos_.end()) return std::nullopt;
+      valores.push_back(it->second);
+    }
+    return valores;
   }
 
   std::int64_t DataVersion() {

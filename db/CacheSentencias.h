@@ -4,7 +4,8 @@
 // and translating, preparing and checking one cost more than running it.
 // SQLite prepares a kept statement again by itself after a schema change.
 //
-// Owned by one connection and used with it, by one thread at a time.
+// Owned by one connection and used with it, by one thread at a time; an idle
+// connection's goes with it to the reserve (db/ReservaSqlite.h).
 #include <sqlite3.h>
 
 #include <string>
@@ -27,6 +28,8 @@ class CacheSentencias {
   // bindings, so that nothing of this run reaches the next; finalizes it
   // when another is kept for the text already.
   void Devuelve(const std::string& texto, sqlite3_stmt* sentencia);
+  // Statements kept.
+  int Cantidad() const { return static_cast<int>(guardadas_.size()); }
 
  private:
   // Texts with values written into them are each used once; beyond this

@@ -208,8 +208,10 @@ class SentenciaSqlite final : public Sentencia {
 }  // namespace
 
 ConexionSqlite::ConexionSqlite(const std::string& archivo)
-    : archivo_(archivo), identidad_(IdentidadDe(archivo)), cache_(std::make_shared<CacheSentencias>()) {
-  db_ = TomaConexionSqlite(archivo_, identidad_);
+    : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
+  ConexionOciosa ociosa = TomaConexionSqlite(archivo_, identidad_);
+  db_ = ociosa.db;
+  cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();
   if (db_ != nullptr) return;
   const int rc = sqlite3_open_v2(archivo.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // Before the first read: another session committing its transaction holds
@@ -239,11 +241,9 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo)
   }
 }
 
-ConexionSqlite::~ConexionSqlite() {
-  // The reserve keeps a connection only without statements.
-  cache_.reset();
-  DevuelveConexionSqlite(archivo_, identidad_, db_);
-}
+// The kept statements go with the connection; a statement still in use
+// makes the reserve close it instead.
+ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, {db_, std::move(cache_)}); }
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   std::string texto(sql);

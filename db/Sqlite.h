@@ -10,10 +10,6 @@
 struct sqlite3;
 
 namespace quorvex::db {
-class CacheSentencias;
-}
-
-namespace quorvex::db {
 
 // A connection confined to its file (db/ConfinaSqlite.h). Used by one thread
 // at a time.
@@ -22,8 +18,8 @@ class ConexionSqlite final : public Conexion {
   // Opens an existing database file for reading and writing, or takes an idle
   // connection to it; a missing file is an Error and is never created.
   explicit ConexionSqlite(const std::string& archivo);
-  // Gives the connection to the idle reserve, which keeps it only when it is
-  // as it was opened (db/ReservaSqlite.h).
+  // Gives the connection and its kept statements to the idle reserve, which
+  // keeps them only when it is as it was opened (db/ReservaSqlite.h).
   ~ConexionSqlite() override;
   ConexionSqlite(const ConexionSqlite&) = delete;
   ConexionSqlite& operator=(const ConexionSqlite&) = delete;

@@ -169,6 +169,8 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     return buffer_;
   }
 
+  bool Terminada() const override { return actual_ == piezas_.size(); }
+
  private:
   // Literal text, a column's values still in memory, or a stretch of the file.
   using Pieza = std::variant<std::string, const std::string*, Tramo>;

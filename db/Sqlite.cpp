@@ -265,16 +265,17 @@ std::unique_ptr<Sentencia> ConexionSqlite::PreparaNueva(std::string sql, std::we
   if (sqlite3_prepare_v2(db_, traducida.data(), static_cast<int>(traducida.size()), &sentencia, &resto) != SQLITE_OK)
     Falla(db_);
   if (sentencia == nullptr) throw Error("La sentencia está vacía");
-  auto preparada = std::make_unique<SentenciaSqlite>(sentencia, sql, std::move(cache));
   // What follows may only be blanks, semicolons and comments, which prepare
-  // to no statement.
+  // to no statement. A text refused is never kept, so it is refused each time.
   const char* fin = traducida.data() + traducida.size();
   sqlite3_stmt* otra = nullptr;
   const int rc = sqlite3_prepare_v2(db_, resto, static_cast<int>(fin - resto), &otra, nullptr);
   sqlite3_finalize(otra);
-  if (rc != SQLITE_OK || otra != nullptr)
-    throw Error("El texto contiene más de una sentencia: " + std::string(sql));
-  return preparada;
+  if (rc != SQLITE_OK || otra != nullptr) {
+    sqlite3_finalize(sentencia);
+    throw Error("El texto contiene más de una sentencia: " + sql);
+  }
+  return std::make_unique<SentenciaSqlite>(sentencia, std::move(sql), std::move(cache));
 }
 
 std::string ConexionSqlite::Identidad() {

@@ -390,6 +390,9 @@ TEST_F(BaseSqlite, UnaSentenciaGuardadaNoTraeNadaDeSuUsoAnterior) {
   Cursor& nuevas = despues->Abre();
   EXPECT_EQ(nuevas.Columnas().size(), 2u);
   EXPECT_EQ(Filas(nuevas), (Tabla{{"1", "nueva"}}));
+
+  for (int vez = 0; vez < 2; ++vez)
+    EXPECT_THROW(db->Prepara("SELECT 1; DELETE FROM clientes"), Error) << "a refused text is refused every time";
 }
 
 // What one caller leaves behind on a connection must not reach the next

@@ -1,16 +1,53 @@
 #!/usr/bin/env bash
-# REST front under load: VersionSync calls per second with 64 sessions over 64
-# keep-alive connections, then the latency at 1,000 connections.
+# Small calls through the whole stack, in one run so that the ratios hold on
+# any machine: DameToken (no database) against VersionSync and GetAlmacenes
+# (three rows) with one session per connection and without sessions, at 64
+# keep-alive connections; then GetAlmacenes at 1,000. Prints requests per
+# second, p99 and failed requests (socket errors and answers other than 200),
+# then the ratios and the targets they are read against.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}
+HILOS=2
+# The per-address cap on calls at once would queue 1,000 connections from
+# this one address behind eight workers; this run lifts it (and says so).
+"$BIN" --home "$HOME_BENCH" config set MaxLlamadasPorIP 64
+echo "(configuration for this run: MaxLlamadasPorIP 64)"
 arranca_servidor
+echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-export SESIONES="$HOME_BENCH/sesiones.txt"
-for _ in $(seq 64); do nueva_sesion; done >"$SESIONES"
-METODO="$URL/VersionSync/${TOKEN}2adDemo"
+EMPRESA="${TOKEN}2adDemo"
+# Each line: requests/s p99-ms failures.
+mide() {  # connections url [sessions file]
+  local salida
+  salida=$(SESIONES=${3:-} HILOS_WRK=$HILOS wrk -t$HILOS -c"$1" -d"$DURACION" --timeout 10s --latency \
+           -s bench/sesiones.lua "$2")
+  sed -nE 's/^resumen: //p' <<<"$salida"
+}
+sesiones() {  # count file
+  seq "$1" | xargs -P 4 -I{} bash -c "$(declare -f nueva_sesion); URL='$URL' TOKEN='$TOKEN' nueva_sesion" >"$2"
+}
+sesiones 64 "$HOME_BENCH/s64.txt"
 
-echo "== VersionSync, 64 sessions, 64 keep-alive connections"
-wrk -t2 -c64 -d"$DURACION" --latency -s bench/sesiones.lua "$METODO"
-echo "== VersionSync, 64 sessions, 1000 keep-alive connections"
-wrk -t2 -c1000 -d"$DURACION" --timeout 10s --latency -s bench/sesiones.lua "$METODO"
+printf '== 64 keep-alive connections: requests/s, p99 ms, failures\n'
+read -r token_rps token_p99 token_f < <(mide 64 "$URL/DameToken" "$HOME_BENCH/s64.txt")
+read -r ver_rps ver_p99 ver_f < <(mide 64 "$URL/VersionSync/$EMPRESA" "$HOME_BENCH/s64.txt")
+read -r alm_rps alm_p99 alm_f < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s64.txt")
+read -r sin_rps sin_p99 sin_f < <(mide 64 "$URL/GetAlmacenes/$EMPRESA")
+printf '%-34s %8s %8s %4s\n' "DameToken" "$token_rps" "$token_p99" "$token_f" \
+  "VersionSync" "$ver_rps" "$ver_p99" "$ver_f" \
+  "GetAlmacenes, a session each" "$alm_rps" "$alm_p99" "$alm_f" \
+  "GetAlmacenes, no session" "$sin_rps" "$sin_p99" "$sin_f"
+
+sesiones 1000 "$HOME_BENCH/s1000.txt"
+printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
+read -r mil_rps mil_p99 mil_f < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
+printf '%-34s %8s %8s %4s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f"
+
+printf '== ratios\n'
+awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" 'BEGIN {
+  printf "VersionSync / DameToken           %.2f\n", v / t
+  printf "GetAlmacenes / DameToken          %.2f   (target >= 0.80)\n", a / t }'
+printf 'GetAlmacenes p99, 64 connections  %s ms (target < 10 ms)\n' "$alm_p99"
+printf 'GetAlmacenes p99, 1000            %s ms (target < 50 ms), failures %s (target 0)\n' "$mil_p99" "$mil_f"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

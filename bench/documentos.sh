@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # The document write path under load: documents (a header and ten movements)
-# per second into the demo company, for one caller and for sixteen at once.
+# per second into the demo company, for one caller and for sixteen at once,
+# against the disk's limit measured in the same run: synced single-row
+# commits per second on the same disk, of which a document takes eleven.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
+COMMITS=${COMMITS:-build/release/bench_commits}
+[ -x "$COMMITS" ] || cmake --build build/release --target bench_commits
 DURACION=${DURACION:-10s}
 arranca_servidor
+echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 export TOKEN_EMPRESA="${TOKEN}2adDemo"
 METODO="https://127.0.0.1:$PUERTO/"
 
+commits=$("$COMMITS" "$HOME_BENCH")
+echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s"
 echo "== 1 caller"
-wrk -t1 -c1 -d"$DURACION" -s bench/documentos.lua "$METODO"
+uno=$(wrk -t1 -c1 -d"$DURACION" -s bench/documentos.lua "$METODO" | tee /dev/stderr)
 echo "== 16 callers"
-wrk -t16 -c16 -d"$DURACION" -s bench/documentos.lua "$METODO"
+dieciseis=$(wrk -t16 -c16 -d"$DURACION" -s bench/documentos.lua "$METODO" | tee /dev/stderr)
+
+por_segundo() { sed -nE 's/.*: ([0-9.]+) documentos\/s.*/\1/p' <<<"$1"; }
+awk -v u="$(por_segundo "$uno")" -v d="$(por_segundo "$dieciseis")" -v c="$commits" 'BEGIN {
+  printf "== ratios\n1 caller / disk limit (%.0f documents/s)   %.2f   (target >= 0.50)\n", c / 11, u / (c / 11)
+  printf "16 callers / 1 caller                     %.2f   (target >= 1.00)\n", d / u }'
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

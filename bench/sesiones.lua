@@ -1,10 +1,37 @@
 -- Spreads wrk's requests over the REST sessions listed in $SESIONES (one id
--- per line), sending each back in the "Pragma" header as clients do.
+-- per line), sending each back in the "Pragma" header as clients do. Each
+-- wrk thread takes its own share of the ids, so two threads never send the
+-- same session at once. Without $SESIONES no "Pragma" is sent: every call
+-- opens a session. Ends with one line for the scripts: "resumen: requests/s
+-- p99-ms failures" (socket errors and answers other than 200 together).
+local hilos = {}
+
+function setup(thread)
+  thread:set("hilo", #hilos)
+  hilos[#hilos + 1] = thread
+end
+
 local ids = {}
-for linea in io.lines(os.getenv("SESIONES")) do ids[#ids + 1] = linea end
 local siguiente = 0
 
-request = function()
+function init()
+  local archivo = os.getenv("SESIONES")
+  if not archivo or archivo == "" then return end
+  local todos = {}
+  for linea in io.lines(archivo) do todos[#todos + 1] = linea end
+  local n = tonumber(os.getenv("HILOS_WRK") or "1")
+  for i = hilo + 1, #todos, n do ids[#ids + 1] = todos[i] end
+end
+
+function request()
+  if #ids == 0 then return wrk.format() end
   siguiente = siguiente % #ids + 1
   return wrk.format(nil, nil, { ["Pragma"] = "dssession=" .. ids[siguiente] })
+end
+
+function done(summary, latency, requests)
+  local e = summary.errors
+  local fallos = e.connect + e.read + e.write + e.timeout + e.status
+  io.write(string.format("resumen: %.0f %.2f %d\n", summary.requests / (summary.duration / 1e6),
+                         latency:percentile(99) / 1000, fallos))
 end

@@ -10,6 +10,7 @@
 #include <span>
 #include <stop_token>
 #include <thread>
+#include <unordered_map>
 
 #include "base/Utiles.h"
 #include "core/Bitacora.h"
@@ -65,8 +66,12 @@ std::string TextoColumna(sqlite3_stmt* sentencia, int columna) {
   return {reinterpret_cast<const char*>(texto), static_cast<std::size_t>(sqlite3_column_bytes(sentencia, columna))};
 }
 
-// One thread's connection to the store file. It keeps no values: every read
-// runs a statement against the file.
+// One thread's connection to the store file, with the values it has read.
+// Reading every value afresh cost a statement per value and a transaction
+// per token check (a fifth of a small call's time); the file's data version
+// (PRAGMA data_version, a step on a kept statement) changes with every commit
+// of any other connection or process, so the values are kept only while it
+// stays the same: a change is still seen by the next read.
 class Almacen {
  public:
   explicit Almacen(const std::filesystem::path& ruta) : ruta_(ruta) {
@@ -80,6 +85,9 @@ class Almacen {
     lee_ = Prepara(kLee);
     guarda_ = Prepara(kGuarda);
     lista_ = Prepara(kLista);
+    version_ = Prepara("PRAGMA data_version");
+    inicia_ = Prepara("BEGIN");
+    termina_ = Prepara("COMMIT");
     identidad_ = IdentidadDe(ruta_);
   }
 
@@ -87,30 +95,28 @@ class Almacen {
   // (deleted and created anew), so that the thread opens the current file.
   bool Vigente(const std::filesystem::path& ruta) const { return ruta == ruta_ && IdentidadDe(ruta) == identidad_; }
 
-  std::string Lee(const std::string& nombre) {
-    UsoSentencia uso(lee_.get());
-    Vincula(lee_.get(), 1, nombre);
-    const int rc = sqlite3_step(lee_.get());
-    if (rc == SQLITE_ROW) return TextoColumna(lee_.get(), 0);
-    if (rc != SQLITE_DONE) Falla();
-    return {};
-  }
-
-  // Several values in one read transaction: the file is locked once.
-  std::vector<std::string> LeeVarios(std::span<const std::string> nombres) {
-    if (sqlite3_exec(base_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Falla();
-    std::vector<std::string> valores;
+  // Several values as of one moment of the file. The data version alone
+  // (one step) when every value is kept; otherwise one read transaction, in
+  // which the version is checked again and only the values not kept are read.
+  std::vector<std::string> Lee(std::span<const std::string> nombres) {
+    CompruebaVersion();
+    if (auto valores = Guardados(nombres)) return *std::move(valores);
+    Paso(inicia_.get());
     try {
-      for (const auto& nombre : nombres) valores.push_back(Lee(nombre));
+      CompruebaVersion();
+      for (const auto& nombre : nombres)
+        if (!leidos_.contains(nombre)) leidos_.emplace(nombre, LeeDelArchivo(nombre));
     } catch (...) {
       sqlite3_exec(base_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-    if (sqlite3_exec(base_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Falla();
-    return valores;
+    Paso(termina_.get());
+    return *Guardados(nombres);
   }
 
+  // The data version does not count this connection's own commits.
   void Guarda(const std::string& nombre, const std::string& valor) {
+    leidos_.erase(nombre);
     UsoSentencia uso(guarda_.get());
     Vincula(guarda_.get(), 1, nombre);
     Vincula(guarda_.get(), 2, valor);
@@ -134,6 +140,45 @@ class Almacen {
     throw ErrorRegistro("Configuración " + ruta_.string() + ": " + mensaje);
   }
 
+  std::string LeeDelArchivo(const std::string& nombre) {
+    UsoSentencia uso(lee_.get());
+    Vincula(lee_.get(), 1, nombre);
+    const int rc = sqlite3_step(lee_.get());
+    if (rc == SQLITE_ROW) return TextoColumna(lee_.get(), 0);
+    if (rc != SQLITE_DONE) Falla();
+    return {};
+  }
+
+  // Drops the values kept once the file changed since they were read.
+  void CompruebaVersion() {
+    if (const auto version = DataVersion(); version != versionLeida_) {
+      leidos_.clear();
+      versionLeida_ = version;
+    }
+  }
+
+  // The values kept, when all are.
+  std::optional<std::vector<std::string>> Guardados(std::span<const std::string> nombres) const {
+    std::vector<std::string> valores;
+    for (const auto& nombre : nombres) {
+      const auto it = leidos_.find(nombre);
+      if (it == leidos_.end()) return std::nullopt;
+      valores.push_back(it->second);
+    }
+    return valores;
+  }
+
+  std::int64_t DataVersion() {
+    UsoSentencia uso(version_.get());
+    if (sqlite3_step(version_.get()) != SQLITE_ROW) Falla();
+    return sqlite3_column_int64(version_.get(), 0);
+  }
+
+  void Paso(sqlite3_stmt* sentencia) {
+    UsoSentencia uso(sentencia);
+    if (sqlite3_step(sentencia) != SQLITE_DONE) Falla();
+  }
+
   Sentencia Prepara(const char* sql) {
     sqlite3_stmt* sentencia = nullptr;
     if (sqlite3_prepare_v3(base_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &sentencia, nullptr) != SQLITE_OK) Falla();
@@ -149,8 +194,10 @@ class Almacen {
 
   std::filesystem::path ruta_;
   Base base_;
-  Sentencia lee_, guarda_, lista_;
+  Sentencia lee_, guarda_, lista_, version_, inicia_, termina_;
   IdentidadArchivo identidad_;
+  std::unordered_map<std::string, std::string> leidos_;  // a missing value as empty text
+  std::optional<std::int64_t> versionLeida_;              // of leidos_
 };
 
 thread_local std::unique_ptr<Almacen> tAlmacen;
@@ -265,14 +312,14 @@ void PideDato(const std::string& pLlave) {
 
 std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
   if (auto pendiente = Diferidos::Instancia().Busca(pLlave)) return *pendiente;
-  std::string valor = ConAlmacen([&](Almacen& almacen) { return almacen.Lee(pLlave); });
+  std::string valor = ConAlmacen([&](Almacen& almacen) { return almacen.Lee({&pLlave, 1}).front(); });
   // Callers that prompt read the value again; this call answers what it read.
   if (valor.empty() && pPideDato) PideDato(pLlave);
   return valor;
 }
 
 std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves) {
-  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.LeeVarios({pLlaves.begin(), pLlaves.end()}); });
+  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.Lee({pLlaves.begin(), pLlaves.end()}); });
   std::size_t i = 0;
   for (const auto& llave : pLlaves) {
     if (auto pendiente = Diferidos::Instancia().Busca(llave)) valores[i] = *pendiente;

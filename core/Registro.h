@@ -1,8 +1,9 @@
 #pragma once
 // The configuration store: named string values in a small SQLite file in the
-// installation directory. Read on every access, so a value changed by the
-// administrator or by the other program is seen at once; safe for many threads
-// and for two processes.
+// installation directory. Every access checks the file for a change (each
+// thread keeps the values it read only until the file's next commit), so a
+// value changed by the administrator or by the other program is seen at
+// once; safe for many threads and for two processes.
 #include <functional>
 #include <initializer_list>
 #include <optional>

@@ -20,7 +20,7 @@ constexpr auto kVidaOciosa = std::chrono::minutes(5);
 struct Ociosa {
   std::string archivo;
   IdentidadArchivo identidad;
-  sqlite3* db;
+  ConexionOciosa conexion;
   Reloj::time_point desde;
 };
 
@@ -36,39 +36,53 @@ Reserva& LaReserva() {
 }
 
 // Takes out what is beyond the limits, for closing outside the lock.
-std::vector<sqlite3*> Sobrantes(std::deque<Ociosa>& ociosas) {
-  std::vector<sqlite3*> sobrantes;
+std::vector<ConexionOciosa> Sobrantes(std::deque<Ociosa>& ociosas) {
+  std::vector<ConexionOciosa> sobrantes;
   const auto limite = Reloj::now() - kVidaOciosa;
   while (!ociosas.empty() && (ociosas.size() > kMaximoOciosas || ociosas.front().desde < limite)) {
-    sobrantes.push_back(ociosas.front().db);
+    sobrantes.push_back(std::move(ociosas.front().conexion));
     ociosas.pop_front();
   }
   return sobrantes;
 }
 
-void Cierra(const std::vector<sqlite3*>& conexiones) {
-  for (sqlite3* db : conexiones) sqlite3_close_v2(db);
+// The statements first: a connection closes only once it has none.
+void Cierra(ConexionOciosa conexion) {
+  conexion.cache.reset();
+  sqlite3_close_v2(conexion.db);
+}
+
+void Cierra(std::vector<ConexionOciosa> conexiones) {
+  for (auto& conexion : conexiones) Cierra(std::move(conexion));
+}
+
+int Sentencias(sqlite3* db) {
+  int cuantas = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s != nullptr; s = sqlite3_next_stmt(db, s)) ++cuantas;
+  return cuantas;
 }
 
 // A temporary trigger would run on another caller's writes; a temporary table
 // or view would hide the company's own of the same name.
-bool ComoSeAbrio(sqlite3* db) {
-  if (sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr) return false;
+bool ComoSeAbrio(const ConexionOciosa& conexion) {
+  sqlite3* db = conexion.db;
+  if (sqlite3_get_autocommit(db) == 0 || Sentencias(db) != conexion.cache->Cantidad()) return false;
   if (sqlite3_db_name(db, 2) != nullptr) return false;  // 0 is "main", 1 "temp"
-  sqlite3_stmt* temporales = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &temporales, nullptr) != SQLITE_OK)
+  static const std::string kTemporales = "SELECT 1 FROM temp.sqlite_master LIMIT 1";
+  sqlite3_stmt* temporales = conexion.cache->Toma(kTemporales);
+  if (temporales == nullptr && sqlite3_prepare_v2(db, kTemporales.c_str(), -1, &temporales, nullptr) != SQLITE_OK)
     return false;
   const bool ninguno = sqlite3_step(temporales) == SQLITE_DONE;
-  sqlite3_finalize(temporales);
+  conexion.cache->Devuelve(kTemporales, temporales);
   return ninguno;
 }
 
 }  // namespace
 
-sqlite3* TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identidad) {
-  if (identidad == IdentidadArchivo{}) return nullptr;
-  std::vector<sqlite3*> sobrantes;
-  sqlite3* db = nullptr;
+ConexionOciosa TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identidad) {
+  if (identidad == IdentidadArchivo{}) return {};
+  std::vector<ConexionOciosa> sobrantes;
+  ConexionOciosa conexion;
   {
     Reserva& r = LaReserva();
     std::lock_guard bloqueo(r.guarda);
@@ -77,30 +91,30 @@ sqlite3* TomaConexionSqlite(const std::string& archivo, IdentidadArchivo identid
     // The most recently used: its pages are the likeliest to be in memory.
     for (auto i = ociosas.rbegin(); i != ociosas.rend(); ++i) {
       if (i->archivo == archivo && i->identidad == identidad) {
-        db = i->db;
+        conexion = std::move(i->conexion);
         ociosas.erase(std::next(i).base());
         break;
       }
     }
   }
-  Cierra(sobrantes);
-  return db;
+  Cierra(std::move(sobrantes));
+  return conexion;
 }
 
-void DevuelveConexionSqlite(const std::string& archivo, IdentidadArchivo identidad, sqlite3* db) {
-  if (!ComoSeAbrio(db)) {
-    sqlite3_close_v2(db);
+void DevuelveConexionSqlite(const std::string& archivo, IdentidadArchivo identidad, ConexionOciosa conexion) {
+  if (!ComoSeAbrio(conexion)) {
+    Cierra(std::move(conexion));
     return;
   }
-  sqlite3_db_release_memory(db);
-  std::vector<sqlite3*> sobrantes;
+  sqlite3_db_release_memory(conexion.db);
+  std::vector<ConexionOciosa> sobrantes;
   {
     Reserva& r = LaReserva();
     std::lock_guard bloqueo(r.guarda);
-    r.ociosas.push_back({archivo, identidad, db, Reloj::now()});
+    r.ociosas.push_back({archivo, identidad, std::move(conexion), Reloj::now()});
     sobrantes = Sobrantes(r.ociosas);
   }
-  Cierra(sobrantes);
+  Cierra(std::move(sobrantes));
 }
 
 }  // namespace quorvex::db

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db/CadenaConexion.h"
+#include "db/CacheSentencias.h"
 #include "db/ConfinaSqlite.h"
 #include "db/DialectoSqlite.h"
 #include "db/FuncionesSql.h"
@@ -71,10 +72,13 @@ class CursorSqlite final : public Cursor {
   void Inicia() {
     Cierra();
     IniciaSentencia();
+    const bool fila = Paso();
+    // After the first step: a kept statement that SQLite prepared again for a
+    // changed schema ("SELECT *" over a new column) tells its columns only then.
     columnas_.clear();
     for (int i = 0, n = sqlite3_column_count(s_); i < n; ++i)
       columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclarado(sqlite3_column_decltype(s_, i))});
-    estado_ = Paso() ? Estado::Pendiente : Estado::Fin;
+    estado_ = fila ? Estado::Pendiente : Estado::Fin;
   }
 
   void Cierra() {
@@ -150,9 +154,16 @@ struct Enlaza {
 
 class SentenciaSqlite final : public Sentencia {
  public:
-  SentenciaSqlite(sqlite3_stmt* sentencia, std::string texto)
-      : s_(sentencia), texto_(std::move(texto)), cursor_(sentencia) {}
-  ~SentenciaSqlite() override { sqlite3_finalize(s_); }
+  // `cache`: where the statement goes back to when done, if the connection
+  // is still open; without it, it is finalized.
+  SentenciaSqlite(sqlite3_stmt* sentencia, std::string texto, std::weak_ptr<CacheSentencias> cache)
+      : s_(sentencia), texto_(std::move(texto)), cursor_(sentencia), cache_(std::move(cache)) {}
+  ~SentenciaSqlite() override {
+    if (const auto cache = cache_.lock())
+      cache->Devuelve(texto_, s_);
+    else
+      sqlite3_finalize(s_);
+  }
   SentenciaSqlite(const SentenciaSqlite&) = delete;
   SentenciaSqlite& operator=(const SentenciaSqlite&) = delete;
 
@@ -191,12 +202,16 @@ class SentenciaSqlite final : public Sentencia {
   sqlite3_stmt* s_;
   std::string texto_;
   CursorSqlite cursor_;
+  std::weak_ptr<CacheSentencias> cache_;
 };
 
 }  // namespace
 
-ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
-  db_ = TomaConexionSqlite(archivo_, identidad_);
+ConexionSqlite::ConexionSqlite(const std::string& archivo)
+    : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
+  ConexionOciosa ociosa = TomaConexionSqlite(archivo_, identidad_);
+  db_ = ociosa.db;
+  cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();
   if (db_ != nullptr) return;
   const int rc = sqlite3_open_v2(archivo.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // Before the first read: another session committing its transaction holds
@@ -226,9 +241,23 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   }
 }
 
-ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, db_); }
+// The kept statements go with the connection; a statement still in use
+// makes the reserve close it instead.
+ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, {db_, std::move(cache_)}); }
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
+  std::string texto(sql);
+  if (sqlite3_stmt* guardada = cache_->Toma(texto))
+    return std::make_unique<SentenciaSqlite>(guardada, std::move(texto), cache_);
+  return PreparaNueva(std::move(texto), cache_);
+}
+
+// Not kept: a caller's text may be any text, and it is rare.
+std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) {
+  return PreparaNueva(std::string(sql), {});
+}
+
+std::unique_ptr<Sentencia> ConexionSqlite::PreparaNueva(std::string sql, std::weak_ptr<CacheSentencias> cache) {
   // The statements are T-SQL; the original text stays for messages.
   const std::string traducida = TraduceTSqlASqlite(sql);
   sqlite3_stmt* sentencia = nullptr;
@@ -236,19 +265,18 @@ std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   if (sqlite3_prepare_v2(db_, traducida.data(), static_cast<int>(traducida.size()), &sentencia, &resto) != SQLITE_OK)
     Falla(db_);
   if (sentencia == nullptr) throw Error("La sentencia está vacía");
-  auto preparada = std::make_unique<SentenciaSqlite>(sentencia, std::string(sql));
   // What follows may only be blanks, semicolons and comments, which prepare
-  // to no statement.
+  // to no statement. A text refused is never kept, so it is refused each time.
   const char* fin = traducida.data() + traducida.size();
   sqlite3_stmt* otra = nullptr;
   const int rc = sqlite3_prepare_v2(db_, resto, static_cast<int>(fin - resto), &otra, nullptr);
   sqlite3_finalize(otra);
-  if (rc != SQLITE_OK || otra != nullptr)
-    throw Error("El texto contiene más de una sentencia: " + std::string(sql));
-  return preparada;
+  if (rc != SQLITE_OK || otra != nullptr) {
+    sqlite3_finalize(sentencia);
+    throw Error("El texto contiene más de una sentencia: " + sql);
+  }
+  return std::make_unique<SentenciaSqlite>(sentencia, std::move(sql), std::move(cache));
 }
-
-std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) { return Prepara(sql); }
 
 std::string ConexionSqlite::Identidad() {
   return std::to_string(identidad_.dispositivo) + ":" + std::to_string(identidad_.inodo);

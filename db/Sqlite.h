@@ -18,15 +18,18 @@ class ConexionSqlite final : public Conexion {
   // Opens an existing database file for reading and writing, or takes an idle
   // connection to it; a missing file is an Error and is never created.
   explicit ConexionSqlite(const std::string& archivo);
-  // Gives the connection to the idle reserve, which keeps it only when it is
-  // as it was opened (db/ReservaSqlite.h).
+  // Gives the connection and its kept statements to the idle reserve, which
+  // keeps them only when it is as it was opened (db/ReservaSqlite.h).
   ~ConexionSqlite() override;
   ConexionSqlite(const ConexionSqlite&) = delete;
   ConexionSqlite& operator=(const ConexionSqlite&) = delete;
 
   // One statement per text; a second one is an Error rather than ignored.
+  // The statement goes back to the connection's cache when dropped and
+  // serves the next Prepara of the same text.
   std::unique_ptr<Sentencia> Prepara(std::string_view sql) override;
-  // As Prepara: the confinement and the reserve's check hold for every text.
+  // As Prepara, never cached: the confinement and the reserve's check hold
+  // for every text.
   std::unique_ptr<Sentencia> PreparaTextoLibre(std::string_view sql) override;
   // The file's identity on disk (device and inode).
   std::string Identidad() override;
@@ -36,10 +39,13 @@ class ConexionSqlite final : public Conexion {
 
  private:
   void Ejecuta(const char* sql);
+  std::unique_ptr<Sentencia> PreparaNueva(std::string sql, std::weak_ptr<CacheSentencias> cache);
 
   std::string archivo_;
   IdentidadArchivo identidad_;
   sqlite3* db_ = nullptr;
+  // Shared with the statements handed out, which may outlive the connection.
+  std::shared_ptr<CacheSentencias> cache_;
 };
 
 // Database `base` of the folder `carpeta`: the file carpeta/base.db, the

@@ -357,6 +357,44 @@ TEST_F(BaseSqlite, UnaConexionReutilizadaEmpiezaComoNueva) {
   EXPECT_EQ(Filas(db.Prepara("SELECT x FROM t")->Abre()), (Tabla{{"restaurada"}}));
 }
 
+// A connection keeps the statements it prepared for the next use of the same
+// text: the next use starts from the first row with no value bound, two users
+// of one text at once do not share a statement, and a schema change, from
+// this connection or another one, is seen as by a statement prepared afresh.
+TEST_F(BaseSqlite, UnaSentenciaGuardadaNoTraeNadaDeSuUsoAnterior) {
+  const auto db = AbreEmpresa();
+  const std::string desde = "SELECT nombre FROM clientes WHERE id >= :desde ORDER BY id";
+  {
+    auto s = db->Prepara(desde);
+    s->Asigna("desde", std::int64_t{1});
+    ASSERT_TRUE(s->Abre().Siguiente());
+  }  // dropped in the middle of its rows
+  EXPECT_EQ(Filas(db->Prepara(desde)->Abre()), Tabla{}) << "no value left bound";
+  auto primera = db->Prepara(desde);
+  primera->Asigna("desde", std::int64_t{2});
+  Cursor& filas = primera->Abre();
+  ASSERT_TRUE(filas.Siguiente());
+  auto segunda = db->Prepara(desde);
+  segunda->Asigna("desde", std::int64_t{1});
+  EXPECT_EQ(Filas(segunda->Abre()), (Tabla{{"Ana"}, {"Beto"}, {"NULL"}}));
+  EXPECT_EQ(filas.Texto(0), "Beto") << "the first user's rows go on";
+  primera.reset();
+  segunda.reset();
+
+  const std::string todo = "SELECT * FROM clientes WHERE id = 1";
+  EXPECT_EQ(Filas(db->Prepara(todo)->Abre()), (Tabla{{"1", "Ana", "10.5"}}));
+  db->Prepara("ALTER TABLE clientes ADD COLUMN rfc VARCHAR(13) DEFAULT 'XAXX'")->Ejecuta();
+  EXPECT_EQ(Filas(db->Prepara(todo)->Abre()), (Tabla{{"1", "Ana", "10.5", "XAXX"}}));
+  CreaBase("empresa", "DROP TABLE clientes; CREATE TABLE clientes(id INTEGER, otro TEXT); INSERT INTO clientes VALUES (1, 'nueva');");
+  auto despues = db->Prepara(todo);
+  Cursor& nuevas = despues->Abre();
+  EXPECT_EQ(nuevas.Columnas().size(), 2u);
+  EXPECT_EQ(Filas(nuevas), (Tabla{{"1", "nueva"}}));
+
+  for (int vez = 0; vez < 2; ++vez)
+    EXPECT_THROW(db->Prepara("SELECT 1; DELETE FROM clientes"), Error) << "a refused text is refused every time";
+}
+
 // What one caller leaves behind on a connection must not reach the next
 // user of the file; a connection left as it was opened is still reused.
 TEST_F(BaseSqlite, LoTemporalDeUnaConexionNoPasaALaSiguiente) {

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -86,6 +87,33 @@ TEST_F(Registro, LeeElCambioHechoPorOtraConexion) {
 
   EXPECT_EQ(LeeDatoRegestry("Congelado"), "N");
   EXPECT_EQ(LeeDatoRegestry("ErrorSDK"), "T");
+}
+
+// Each thread keeps the values it read; a change written by another process
+// (the administrator's "config set") must reach the very next read, single
+// or several at once, on a thread that read the old values just before.
+TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
+  GuardaDatoRegestry("Congelado", "N");
+  GuardaDatoRegestry("Provider", "SQLite");
+  const auto configura = [&](const std::string& nombre, const std::string& valor) {
+    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() +
+                              " config set " + nombre + " " + valor + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+  };
+  const std::initializer_list<std::string> nombres = {"Congelado", "Provider", "Nuevo"};
+  struct Caso {
+    std::size_t indice;  // in nombres
+    const char* valor;
+  };
+  for (const Caso caso : {Caso{0, "S"}, Caso{0, "N"}, Caso{1, "Otro"}, Caso{2, "recien_escrito"}}) {
+    const std::string nombre = std::data(nombres)[caso.indice];
+    auto esperado = LeeDatosRegestry(nombres);
+    ASSERT_NE(LeeDatoRegestry(nombre), caso.valor);
+    configura(nombre, caso.valor);
+    EXPECT_EQ(LeeDatoRegestry(nombre), caso.valor);
+    esperado[caso.indice] = caso.valor;
+    EXPECT_EQ(LeeDatosRegestry(nombres), esperado) << nombre;
+  }
 }
 
 TEST_F(Registro, OtroHiloVeLoQueEsteEscribe) {

@@ -77,5 +77,24 @@ TEST_F(ConexionesDeSesion, MasAllaDelLimiteSueltaLaMasOciosa) {
   EXPECT_TRUE(TieneConexion(ids[2]));
 }
 
+// An ended session no longer counts against the bound, whether it expired or
+// all sessions ended: the next sessions that come back keep theirs.
+TEST_F(ConexionesDeSesion, UnaSesionTerminadaDejaSuLugar) {
+  const std::string vieja = Llama();
+  Llama(vieja);
+  ahora_ += kCaducidadSesion;
+  sesiones_.Depura();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 2; ++i) Llama(ids.emplace_back(Llama()));
+  EXPECT_TRUE(TieneConexion(ids[0]));
+  EXPECT_TRUE(TieneConexion(ids[1]));
+
+  sesiones_.TerminaTodas();
+  ids.clear();
+  for (int i = 0; i < 2; ++i) Llama(ids.emplace_back(Llama()));
+  EXPECT_TRUE(TieneConexion(ids[0]));
+  EXPECT_TRUE(TieneConexion(ids[1]));
+}
+
 }  // namespace
 }  // namespace quorvex

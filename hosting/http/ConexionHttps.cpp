@@ -208,11 +208,14 @@ void ConexionHttps::EscribePieza() {
     if (error) return self->AlEscribir(error);
     self->EscribePieza();
   };
+  auto termina = [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); };
   const bool enTrozos = encabezado_->chunked();
   if (pieza.empty()) {
     if (!enTrozos) return AlEscribir({});
-    net::async_write(flujo_, http::make_chunk_last(),
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
+    net::async_write(flujo_, http::make_chunk_last(), std::move(termina));
+  } else if (enTrozos && respuesta_.flujo->Terminada()) {
+    const auto trozo = http::make_chunk(net::buffer(pieza.data(), pieza.size()));
+    net::async_write(flujo_, beast::buffers_cat(trozo, http::make_chunk_last()), std::move(termina));
   } else if (enTrozos) {
     net::async_write(flujo_, http::make_chunk(net::buffer(pieza.data(), pieza.size())), std::move(sigue));
   } else {

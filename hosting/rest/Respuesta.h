@@ -14,6 +14,10 @@ class FuenteCuerpo {
   // The next piece, valid until the following call; empty at the end.
   // Throws std::runtime_error when the data cannot be read.
   virtual std::string_view Siguiente() = 0;
+  // True once Siguiente has handed out the last non-empty piece, when the
+  // source knows it: the connection then sends the end of the body with that
+  // piece, one write fewer (a small answer is one piece).
+  virtual bool Terminada() const { return false; }
 };
 
 struct Respuesta {

@@ -56,6 +56,7 @@ bool SesionesRest::Vencida(const SesionRest& sesion, std::chrono::steady_clock::
 void SesionesRest::Usa(SesionRest& sesion) {
   sesion.ultimoUso_ = reloj_();
   if (sesion.enUso_) porUso_.splice(porUso_.end(), porUso_, sesion.posicionUso_);
+  if (sesion.retieneConexion_) retenidas_.splice(retenidas_.end(), retenidas_, sesion.posicionRetenida_);
 }
 
 std::shared_ptr<SesionRest> SesionesRest::Quita(
@@ -64,6 +65,8 @@ std::shared_ptr<SesionRest> SesionesRest::Quita(
   sesiones_.erase(it);
   porUso_.erase(sesion->posicionUso_);
   sesion->enUso_ = false;
+  if (sesion->retieneConexion_) retenidas_.erase(sesion->posicionRetenida_);
+  sesion->retieneConexion_ = false;
   return sesion;
 }
 
@@ -105,15 +108,18 @@ void SesionesRest::RetieneConexion(SesionRest& sesion) {
   std::vector<std::shared_ptr<SesionRest>> sobrantes;
   {
     std::lock_guard bloqueo(mutex_);
-    sesion.retieneConexion_ = true;
-    std::vector<std::shared_ptr<SesionRest>> retenidas;
-    for (const auto& [id, s] : sesiones_)
-      if (s->retieneConexion_) retenidas.push_back(s);
-    if (retenidas.size() <= conexionesRetenidas_) return;
-    const auto exceso = static_cast<std::ptrdiff_t>(retenidas.size() - conexionesRetenidas_);
-    std::ranges::nth_element(retenidas, retenidas.begin() + exceso - 1, {}, &SesionRest::ultimoUso_);
-    sobrantes.assign(retenidas.begin(), retenidas.begin() + exceso);
-    for (const auto& s : sobrantes) s->retieneConexion_ = false;
+    // An ended session's instance goes with it.
+    if (!sesion.enUso_) return;
+    if (!sesion.retieneConexion_) {
+      sesion.posicionRetenida_ = retenidas_.insert(retenidas_.end(), &sesion);
+      sesion.retieneConexion_ = true;
+    }
+    while (retenidas_.size() > conexionesRetenidas_) {
+      SesionRest* sobrante = retenidas_.front();
+      retenidas_.pop_front();
+      sobrante->retieneConexion_ = false;
+      sobrantes.push_back(sesiones_.at(sobrante->id_));
+    }
   }
   // Outside the manager's lock: giving a connection back may take a while.
   for (const auto& s : sobrantes) {
@@ -137,8 +143,9 @@ void SesionesRest::TerminaTodas() {
   decltype(sesiones_) terminadas;
   std::lock_guard bloqueo(mutex_);
   terminadas.swap(sesiones_);
-  for (auto& [id, sesion] : terminadas) sesion->enUso_ = false;
+  for (auto& [id, sesion] : terminadas) sesion->enUso_ = sesion->retieneConexion_ = false;
   porUso_.clear();
+  retenidas_.clear();
 }
 
 std::size_t SesionesRest::Cantidad() const {

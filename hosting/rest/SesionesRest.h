@@ -52,6 +52,8 @@ class SesionRest {
   std::unique_ptr<TServerMethodsSync> instancia_;
   std::chrono::steady_clock::time_point ultimoUso_;  // guarded by the manager
   bool retieneConexion_ = false;                     // guarded by the manager
+  // Its place among the sessions that hold a connection; valid while retieneConexion_.
+  std::list<SesionRest*>::iterator posicionRetenida_;  // guarded by the manager
   // Its place in the manager's order of use; valid while enUso_.
   std::list<SesionRest*>::iterator posicionUso_;  // guarded by the manager
   bool enUso_ = false;                            // guarded by the manager
@@ -108,6 +110,10 @@ class SesionesRest {
   std::unordered_map<std::string, std::shared_ptr<SesionRest>> sesiones_;
   // The live sessions, idle longest first.
   std::list<SesionRest*> porUso_;
+  // The live sessions that hold a connection, idle longest first: the end of
+  // every call finds the one to give back without walking (and copying) every
+  // live session under this lock.
+  std::list<SesionRest*> retenidas_;
 };
 
 // The session id in a "Pragma" header value: the item "dssession=<id>" among

@@ -139,7 +139,12 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     }
     LeeFilas(cursor, presupuesto);
     ArmaPiezas(std::move(prefijo), std::move(sufijo));
-    buffer_.reserve(kPieza);
+    // No more than the answer needs: freeing a 64 KB block makes glibc
+    // consolidate its free lists, which showed in every profile of small
+    // answers (a few hundred bytes).
+    std::size_t total = 0;
+    for (const Pieza& pieza : piezas_) total += std::visit(Largo{}, pieza);
+    buffer_.reserve(std::min(kPieza, total));
   }
 
   std::string_view Siguiente() override {
@@ -163,6 +168,8 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     }
     return buffer_;
   }
+
+  bool Terminada() const override { return actual_ == piezas_.size(); }
 
  private:
   // Literal text, a column's values still in memory, or a stretch of the file.

@@ -1,0 +1,44 @@
+#pragma once
+// The statements a connection prepared, kept for the next call that runs the
+// same text: a listing or a write prepares the same few texts on every call,
+// and translating, preparing and checking one cost more than running it.
+// SQLite prepares a kept statement again by itself after a schema change.
+//
+// Owned by one connection and used with it, by one thread at a time; an idle
+// connection's goes with it to the reserve (db/ReservaSqlite.h).
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace quorvex::db {
+
+class CacheSentencias {
+ public:
+  CacheSentencias() = default;
+  // Finalizes every statement kept.
+  ~CacheSentencias();
+  CacheSentencias(const CacheSentencias&) = delete;
+  CacheSentencias& operator=(const CacheSentencias&) = delete;
+
+  // The statement kept for that text, taken out (a second user of the same
+  // text prepares its own), or nullptr.
+  sqlite3_stmt* Toma(const std::string& texto);
+  // Keeps a statement taken or prepared for that text, reset and without
+  // bindings, so that nothing of this run reaches the next; finalizes it
+  // when another is kept for the text already.
+  void Devuelve(const std::string& texto, sqlite3_stmt* sentencia);
+  // Statements kept.
+  int Cantidad() const { return static_cast<int>(guardadas_.size()); }
+
+ private:
+  // Texts with values written into them are each used once; beyond this
+  // many the cache starts afresh instead of growing.
+  static constexpr std::size_t kMaximo = 64;
+
+  void Vacia();
+
+  std::unordered_map<std::string, sqlite3_stmt*> guardadas_;
+};
+
+}  // namespace quorvex::db

@@ -104,7 +104,9 @@ TEST_F(Sesiones, UnaRafagaSinPragmaNoPasaDelMaximo) {
   const auto propia = pocas.Nueva();
   for (int i = 0; i < 10'000; ++i) {
     pocas.Nueva();
-    if (i % 40 == 0) EXPECT_EQ(pocas.Busca(propia->Id()), propia) << i;  // a caller that keeps its session
+    if (i % 40 == 0) {
+      EXPECT_EQ(pocas.Busca(propia->Id()), propia) << i;  // a caller that keeps its session
+    }
   }
   EXPECT_EQ(pocas.Cantidad(), 50u);
 }

@@ -40,7 +40,8 @@ std::size_t FinNumero(std::string_view t, std::size_t i) {
 }
 
 // Comments and blanks are not tokens: they stay in the text between tokens.
-std::vector<Token> Tokeniza(std::string_view t) {
+// *sinCerrar tells of a literal or quoted name left open at the end.
+std::vector<Token> Tokeniza(std::string_view t, bool* sinCerrar) {
   std::vector<Token> tokens;
   tokens.reserve(t.size() / 4);
   std::size_t i = 0;
@@ -63,16 +64,16 @@ std::vector<Token> Tokeniza(std::string_view t) {
     const std::size_t inicio = i;
     Clase clase = Clase::Simbolo;
     if (c == '\'') {
-      i = FinCitado(t, i, '\'');
+      i = FinCitado(t, i, '\'', sinCerrar);
       clase = Clase::Cadena;
     } else if ((c == 'N' || c == 'n') && siguiente == '\'') {
-      i = FinCitado(t, i + 1, '\'');
+      i = FinCitado(t, i + 1, '\'', sinCerrar);
       clase = Clase::Cadena;
     } else if (c == '"') {
-      i = FinCitado(t, i, '"');
+      i = FinCitado(t, i, '"', sinCerrar);
       clase = Clase::Comillas;
     } else if (c == '[') {
-      i = FinCitado(t, i, ']');
+      i = FinCitado(t, i, ']', sinCerrar);
       clase = Clase::Corchetes;
     } else if (EsLetra(c)) {
       while (i < t.size() && EsDePalabra(t[i])) ++i;
@@ -119,7 +120,7 @@ class Traductor {
  public:
   explicit Traductor(std::string_view texto)
       : texto_(texto),
-        tokens_(Tokeniza(texto)),
+        tokens_(Tokeniza(texto, &sinCerrar_)),
         pareja_(tokens_.size(), kNinguno),
         consumido_(tokens_.size(), 0),
         concatena_(tokens_.size(), 0) {
@@ -139,6 +140,10 @@ class Traductor {
   }
 
   std::string Traduce() {
+    // Text inserted after a literal left open would land inside it (and a
+    // ";" there would change the statements); the server rejects such a text
+    // anyway, so it goes through as sent.
+    if (sinCerrar_) return std::string(texto_);
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
       if (consumido_[i]) continue;
       switch (tokens_[i].clase) {
@@ -421,6 +426,7 @@ class Traductor {
   }
 
   std::string_view texto_;
+  bool sinCerrar_ = false;
   std::vector<Token> tokens_;
   std::vector<std::size_t> pareja_;  // matching parenthesis of each "(" and ")"
   std::vector<char> consumido_;      // already rewritten as part of an earlier token's rule

@@ -170,6 +170,11 @@ TEST(TraduceTSqlASqlite, ReescribeElTSqlYRespetaLiteralesYComentarios) {
       {"CONVERT(;,", "CONVERT(;,"},
       {"SELECT CONVERT(int; DELETE FROM t, x)", "SELECT CONVERT(int; DELETE FROM t, x)"},
       {"SELECT CAST(a AS date; DELETE FROM t)", "SELECT CAST(a AS date; DELETE FROM t)"},
+      // A literal or name left open at the end: the LIMIT would land inside
+      // it and carry its ";" out, so the text goes through as sent.
+      {"select top(';')'", "select top(';')'"},
+      {"SELECT TOP 1 a FROM t WHERE b = 'x''", "SELECT TOP 1 a FROM t WHERE b = 'x''"},
+      {"SELECT TOP 1 [a", "SELECT TOP 1 [a"},
   };
   for (const auto& caso : casos) {
     EXPECT_EQ(TraduceTSqlASqlite(caso.tsql), caso.sqlite) << caso.tsql;

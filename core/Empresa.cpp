@@ -31,34 +31,51 @@ int VersionLeida(db::Cursor& filas) {
 Empresa::Empresa() = default;
 Empresa::~Empresa() = default;
 
+const std::array<std::string, 5> Empresa::kValoresConexion{"RutaEmpresas", "Provider", "PasswordDB", "UsuarioDB",
+                                                           "ServidorDB"};
+
 void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema) {
+  // One read of the store for every value the connection needs.
+  std::vector<std::string> v;
+  if (pTipoSistema != TipoSistema::Ninguno) v = LeeDatosRegestry(kValoresConexion);
+  ApuntaStringConeccion(pNombre, pTipoSistema, v);
+}
+
+void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema,
+                                    std::span<const std::string> pValores) {
+  std::vector<std::string> v;
+  if (pTipoSistema != TipoSistema::Ninguno) v.assign(pValores.begin(), pValores.end());
+  // The same company and values as the last check: the same string, not built
+  // again (building it was a fifth of a small call).
+  const bool mismaCadena = valores_ && *valores_ == v && pTipoSistema == tipo_ && pNombre == nombre_;
   tipo_ = pTipoSistema;
   nombre_ = pNombre;
-  std::string candidata;
-  if (pTipoSistema != TipoSistema::Ninguno) {
-    // One read of the store for every value the connection needs.
-    const auto v = LeeDatosRegestry({"RutaEmpresas", "Provider", "PasswordDB", "UsuarioDB", "ServidorDB"});
-    directorio_ = (std::filesystem::path(v[0]) / Recorta(pNombre, " ")).string();
-    // A value is quoted when it holds a ";", a leading quote or blanks at its
-    // ends: no character of one (the company name is the caller's, every
-    // character of a password counts) can set another part of the
-    // connection. Ordinary values go as they are. The blank before the
-    // database name is the connection string's own.
-    using db::ValorCadenaConexion;
-    candidata = "Provider=" + ValorCadenaConexion(v[1]) + ";Persist Security Info=True;" +
-                "Password=" + ValorCadenaConexion(Descifrar(v[2])) + ";" + "User ID=" + ValorCadenaConexion(v[3]) +
-                ";" + "Initial Catalog= " + ValorCadenaConexion(pNombre) + ";" +
-                "Data Source=" + ValorCadenaConexion(v[4]);
-  }
-  if (candidata != cadena_) {
-    conexion_.reset();
-    // Read once per database, not once per session: a session may change company.
-    versionBaseDatos_.reset();
-    cadena_ = candidata;
+  if (!mismaCadena) {
+    std::string candidata;
+    if (pTipoSistema != TipoSistema::Ninguno) {
+      directorio_ = (std::filesystem::path(v[0]) / Recorta(pNombre, " ")).string();
+      // A value is quoted when it holds a ";", a leading quote or blanks at
+      // its ends: no character of one (the company name is the caller's,
+      // every character of a password counts) can set another part of the
+      // connection. Ordinary values go as they are. The blank before the
+      // database name is the connection string's own.
+      using db::ValorCadenaConexion;
+      candidata = "Provider=" + ValorCadenaConexion(v[1]) + ";Persist Security Info=True;" +
+                  "Password=" + ValorCadenaConexion(Descifrar(v[2])) + ";" + "User ID=" + ValorCadenaConexion(v[3]) +
+                  ";" + "Initial Catalog= " + ValorCadenaConexion(pNombre) + ";" +
+                  "Data Source=" + ValorCadenaConexion(v[4]);
+    }
+    valores_ = std::move(v);
+    if (candidata != cadena_) {
+      conexion_.reset();
+      // Read once per database, not once per session: a session may change company.
+      versionBaseDatos_.reset();
+      cadena_ = std::move(candidata);
+    }
   }
   if (conexion_) return;
   try {
-    conexion_ = db::AbreConexion(candidata);
+    conexion_ = db::AbreConexion(cadena_);
   } catch (const std::exception& e) {
     Bitacora(e.what());
   }

@@ -6,10 +6,13 @@
 //
 // Owned by one TServerMethodsSync (one per REST session) and used by one call
 // at a time: the REST front serialises a session's calls. Not thread-safe.
+#include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/TipoSistema.h"
 #include "db/Conexion.h"
@@ -30,6 +33,12 @@ class Empresa {
   // folder unchanged. A connection that cannot be opened is logged and left
   // closed: the call's statements then fail and answer their rejected value.
   void ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema);
+  // The same with the store values already read, named as kValoresConexion
+  // and in its order (ignored for type Ninguno).
+  void ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema,
+                             std::span<const std::string> pValores);
+  // The store values the connection string is built from.
+  static const std::array<std::string, 5> kValoresConexion;
   // Gives the connection back between calls: an idle session holds no
   // database connection (the back ends keep idle ones for reuse). The next
   // token check takes one again.
@@ -62,6 +71,9 @@ class Empresa {
   std::string nombre_;
   std::string directorio_;
   std::string cadena_;
+  // The store values cadena_ and directorio_ were built from; nullopt until
+  // they are built once.
+  std::optional<std::vector<std::string>> valores_;
   std::unique_ptr<db::Conexion> conexion_;
   std::optional<int> versionBaseDatos_;
 };

@@ -204,7 +204,17 @@ thread_local std::unique_ptr<Almacen> tAlmacen;
 
 // Runs an operation on this thread's connection; after a failure the
 // connection is dropped so that the next access starts from a fresh one.
-std::filesystem::path RutaAlmacen() { return DirectorioPrograma() / kArchivoConfiguracion; }
+// Kept per thread while the installation directory stays: joining the path
+// on every read cost more than the read itself.
+const std::filesystem::path& RutaAlmacen() {
+  thread_local std::filesystem::path directorio;
+  thread_local std::filesystem::path ruta;
+  if (ruta.empty() || directorio != DirectorioPrograma()) {
+    directorio = DirectorioPrograma();
+    ruta = directorio / kArchivoConfiguracion;
+  }
+  return ruta;
+}
 
 template <typename Operacion>
 auto ConAlmacen(Operacion operacion, const std::filesystem::path& ruta = RutaAlmacen()) {
@@ -238,18 +248,17 @@ class Diferidos {
   }
 
   std::optional<std::string> Busca(const std::string& nombre) {
-    const Clave clave{RutaAlmacen(), nombre};
     std::lock_guard bloqueo(mutex_);
-    const auto it = pendientes_.find(clave);
+    if (pendientes_.empty()) return std::nullopt;  // the usual case, without building a key
+    const auto it = pendientes_.find(Clave{RutaAlmacen(), nombre});
     if (it == pendientes_.end()) return std::nullopt;
     return it->second;
   }
 
   // A value written at once is newer than one still waiting.
   void Olvida(const std::string& nombre) {
-    const Clave clave{RutaAlmacen(), nombre};
     std::lock_guard bloqueo(mutex_);
-    pendientes_.erase(clave);
+    if (!pendientes_.empty()) pendientes_.erase(Clave{RutaAlmacen(), nombre});
   }
 
  private:
@@ -318,8 +327,8 @@ std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
   return valor;
 }
 
-std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves) {
-  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.Lee({pLlaves.begin(), pLlaves.end()}); });
+std::vector<std::string> LeeDatosRegestry(std::span<const std::string> pLlaves) {
+  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.Lee(pLlaves); });
   std::size_t i = 0;
   for (const auto& llave : pLlaves) {
     if (auto pendiente = Diferidos::Instancia().Busca(llave)) valores[i] = *pendiente;

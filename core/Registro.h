@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,7 +31,10 @@ class ErrorRegistro : public std::runtime_error {
 // the missing value.
 std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato = false);
 // Several values read at once, in the order named (one lock of the file).
-std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves);
+std::vector<std::string> LeeDatosRegestry(std::span<const std::string> pLlaves);
+inline std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves) {
+  return LeeDatosRegestry(std::span<const std::string>(pLlaves.begin(), pLlaves.size()));
+}
 // Never logs: the log keeps its last line here while it holds its own lock.
 void GuardaDatoRegestry(const std::string& pLlave, const std::string& pValor);
 // For a value rewritten far more often than others read it (the log's last

@@ -1,7 +1,10 @@
 #include "core/SyncServermethods.h"
 
 #include <chrono>
+#include <optional>
+#include <span>
 #include <thread>
+#include <vector>
 
 #include "core/Bitacora.h"
 #include "core/Registro.h"
@@ -17,14 +20,24 @@ namespace {
 // Master codes that obtain the current token without one.
 constexpr std::string_view kCodigosMaestros[] = {"Rq4TmZw8Lc", "Garnet58"};
 
+// "Congelado" and the company connection's values: a token check reads the
+// store once.
+const std::vector<std::string> kValoresValidacion = [] {
+  std::vector<std::string> nombres{"Congelado"};
+  nombres.insert(nombres.end(), Empresa::kValoresConexion.begin(), Empresa::kValoresConexion.end());
+  return nombres;
+}();
+
 // An administrator holds every token check while "Congelado" is "S"; a
-// server that stops does not wait for it. False: the check was given up.
-bool EsperaDescongelado() {
-  while (LeeDatoRegestry("Congelado") == "S") {
-    if (db::EjecucionInterrumpida()) return false;
+// server that stops does not wait for it. The values of kValoresValidacion
+// once it is not; nullopt: the check was given up.
+std::optional<std::vector<std::string>> EsperaDescongelado() {
+  for (;;) {
+    std::vector<std::string> valores = LeeDatosRegestry(kValoresValidacion);
+    if (valores.front() != "S") return valores;
+    if (db::EjecucionInterrumpida()) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return true;
 }
 
 // A flood of refused tokens leaves a trail, not a full disk.
@@ -45,13 +58,15 @@ TServerMethodsSync::TServerMethodsSync() = default;
 TServerMethodsSync::~TServerMethodsSync() = default;
 
 bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
-  if (!EsperaDescongelado()) return false;
+  const auto valores = EsperaDescongelado();
+  if (!valores) return false;
   const TextoToken texto = LeeTextoToken(pValue);
   if (!TokenAcceso::Global().Acepta(texto.acceso)) {
     AnotaTokenRechazado(pValue);
     return false;
   }
-  empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema);
+  empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema,
+                                 std::span(*valores).subspan(1));
   return true;
 }
 

@@ -67,6 +67,21 @@ bool CodificacionAdmitida(const http::request<http::string_body>& peticion) {
   return codificaciones == 0 || (codificaciones == 1 && soloTrozos);
 }
 
+// The header as it goes on the wire.
+std::string TextoEncabezado(http::response<http::empty_body>& encabezado) {
+  http::response_serializer<http::empty_body> serializador(encabezado);
+  serializador.split(true);
+  std::string texto;
+  beast::error_code error;
+  while (!error && !serializador.is_header_done()) {
+    serializador.next(error, [&](beast::error_code&, const auto& buffers) {
+      texto += beast::buffers_to_string(buffers);
+      serializador.consume(beast::buffer_bytes(buffers));
+    });
+  }
+  return texto;
+}
+
 std::string DireccionRemota(const net::ip::tcp::socket& socket) {
   beast::error_code error;
   const auto extremo = socket.remote_endpoint(error);
@@ -187,14 +202,16 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
     return;
   }
-  encabezado_.emplace(std::move(mensaje.base()));
-  encabezado_->chunked(enTrozos);
-  serializador_.emplace(*encabezado_);
-  http::async_write_header(flujo_, *serializador_,
-                           [self = shared_from_this(), soloEncabezado](beast::error_code error, std::size_t) {
-                             if (error || soloEncabezado) return self->AlEscribir(error);
-                             self->EscribePieza();
-                           });
+  http::response<http::empty_body> encabezado(std::move(mensaje.base()));
+  encabezado.chunked(enTrozos);
+  encabezado_ = TextoEncabezado(encabezado);
+  enTrozos_ = enTrozos;
+  if (soloEncabezado) {
+    net::async_write(flujo_, net::buffer(encabezado_),
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
+    return;
+  }
+  EscribePieza();
 }
 
 void ConexionHttps::EscribePieza() {
@@ -202,32 +219,36 @@ void ConexionHttps::EscribePieza() {
   try {
     pieza = respuesta_.flujo->Siguiente();
   } catch (const std::exception&) {
-    return;  // the header is gone already: only dropping the connection is left
+    return;  // the status is settled already: only dropping the connection is left
   }
+  // The header, until it is sent, goes in the same write: a small answer is
+  // one TLS record and one send.
+  const auto encabezado = net::buffer(encabezado_);
   auto sigue = [self = shared_from_this()](beast::error_code error, std::size_t) {
+    self->encabezado_.clear();
     if (error) return self->AlEscribir(error);
     self->EscribePieza();
   };
   auto termina = [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); };
-  const bool enTrozos = encabezado_->chunked();
-  if (pieza.empty()) {
-    if (!enTrozos) return AlEscribir({});
-    net::async_write(flujo_, http::make_chunk_last(), std::move(termina));
-  } else if (enTrozos && respuesta_.flujo->Terminada()) {
-    const auto trozo = http::make_chunk(net::buffer(pieza.data(), pieza.size()));
-    net::async_write(flujo_, beast::buffers_cat(trozo, http::make_chunk_last()), std::move(termina));
-  } else if (enTrozos) {
-    net::async_write(flujo_, http::make_chunk(net::buffer(pieza.data(), pieza.size())), std::move(sigue));
+  const auto datos = net::buffer(pieza.data(), pieza.size());
+  if (pieza.empty() && !enTrozos_) {
+    net::async_write(flujo_, encabezado, std::move(termina));
+  } else if (pieza.empty()) {
+    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk_last()), std::move(termina));
+  } else if (enTrozos_ && respuesta_.flujo->Terminada()) {
+    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk(datos), http::make_chunk_last()),
+                     std::move(termina));
+  } else if (enTrozos_) {
+    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk(datos)), std::move(sigue));
   } else {
-    net::async_write(flujo_, net::buffer(pieza.data(), pieza.size()), std::move(sigue));
+    net::async_write(flujo_, beast::buffers_cat(encabezado, datos), std::move(sigue));
   }
 }
 
 void ConexionHttps::AlEscribir(beast::error_code error) {
   peticion_ = {};  // an idle connection keeps no body
   respuesta_ = {};
-  serializador_.reset();
-  encabezado_.reset();
+  encabezado_.clear();
   if (error) return;
   if (mantener_) return Lee();
   Cierra();

@@ -61,10 +61,11 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
   boost::beast::flat_buffer buffer_;  // BufferPeticion
   std::optional<ParserPeticion> parser_;
   boost::beast::http::request<boost::beast::http::string_body> peticion_;
-  // The answer being written; a streamed one goes as header then pieces.
+  // The answer being written; a streamed one goes as its header's text, sent
+  // with the first piece, then the pieces.
   Respuesta respuesta_;
-  std::optional<boost::beast::http::response<boost::beast::http::empty_body>> encabezado_;
-  std::optional<boost::beast::http::response_serializer<boost::beast::http::empty_body>> serializador_;
+  std::string encabezado_;
+  bool enTrozos_ = false;
   bool mantener_ = false;
 };
 

@@ -1,0 +1,74 @@
+// The cost of a small call inside the server, without HTTPS or threads: the
+// REST transport answers DameToken, VersionSync and GetAlmacenes on one
+// session, in a loop on one thread, and prints the time of each call and its
+// ratio to DameToken's. Under `valgrind --tool=callgrind` it shows where a
+// call's instructions go, whatever else the machine is doing.
+//   bench_llamada_rest HOME [CALLS]     (HOME: an installation made by "demo")
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "hosting/rest/Rest.h"
+#include "hosting/servicio/ArranqueProceso.h"
+
+using namespace quorvex;
+namespace http = boost::beast::http;
+
+namespace {
+
+constexpr std::string_view kRuta = "/datasnap/rest/TServerMethodsSync/";
+
+struct Medida {
+  double microsegundos;
+  std::size_t bytes;
+};
+
+Medida Mide(const TransporteRest& rest, const std::string& objetivo, const std::string& pragma, int llamadas) {
+  std::size_t bytes = 0;
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int i = 0; i < llamadas; ++i) {
+    Respuesta r = rest.Atiende({http::verb::get, objetivo, {}, pragma});
+    if (r.http.result() != http::status::ok) {
+      std::fprintf(stderr, "%s: %d %s\n", objetivo.c_str(), r.http.result_int(), r.http.body().c_str());
+      std::exit(1);
+    }
+    bytes = r.http.body().size();
+    if (r.flujo) {
+      for (std::string_view pieza = r.flujo->Siguiente(); !pieza.empty(); pieza = r.flujo->Siguiente())
+        bytes += pieza.size();
+    }
+  }
+  const std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - inicio;
+  return {d.count() / llamadas, bytes};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s HOME [CALLS]\n", argv[0]);
+    return 2;
+  }
+  PreparaInstalacion(std::filesystem::absolute(argv[1]));
+  const int llamadas = argc > 2 ? std::atoi(argv[2]) : 20000;
+
+  SesionesRest sesiones;
+  const TransporteRest rest(sesiones);
+  const std::string base(kRuta);
+  Respuesta primera = rest.Atiende({http::verb::get, base + "VersionSync/x", {}, {}});
+  const std::string pragma = "dssession=" + SesionDePragma(std::string(primera.http[http::field::pragma])).value();
+  const Respuesta token = rest.Atiende({http::verb::get, base + "DameToken", {}, pragma});
+  const std::string& cuerpo = token.http.body();
+  const std::string empresa = cuerpo.substr(12, cuerpo.find('"', 12) - 12) + "2adDemo";
+
+  const Medida dame = Mide(rest, base + "DameToken", pragma, llamadas);
+  std::printf("%-14s %8.2f us/call\n", "DameToken", dame.microsegundos);
+  for (const char* metodo : {"VersionSync", "GetAlmacenes"}) {
+    const Medida m = Mide(rest, base + metodo + "/" + empresa, pragma, llamadas);
+    std::printf("%-14s %8.2f us/call  %5.1f x DameToken  (%zu bytes)\n", metodo, m.microsegundos,
+                m.microsegundos / dame.microsegundos, m.bytes);
+  }
+  return 0;
+}

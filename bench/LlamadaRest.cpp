@@ -1,6 +1,6 @@
 // The cost of a small call inside the server, without HTTPS or threads: the
 // REST transport answers DameToken, VersionSync and GetAlmacenes on one
-// session, in a loop on one thread, and prints the time of each call and its
+// session, then GetAlmacenes without one, in a loop on one thread, and prints the time of each call and its
 // ratio to DameToken's. Under `valgrind --tool=callgrind` it shows where a
 // call's instructions go, whatever else the machine is doing.
 //   bench_llamada_rest HOME [CALLS]     (HOME: an installation made by "demo")
@@ -64,11 +64,15 @@ int main(int argc, char** argv) {
   const std::string empresa = cuerpo.substr(12, cuerpo.find('"', 12) - 12) + "2adDemo";
 
   const Medida dame = Mide(rest, base + "DameToken", pragma, llamadas);
-  std::printf("%-14s %8.2f us/call\n", "DameToken", dame.microsegundos);
-  for (const char* metodo : {"VersionSync", "GetAlmacenes"}) {
-    const Medida m = Mide(rest, base + metodo + "/" + empresa, pragma, llamadas);
-    std::printf("%-14s %8.2f us/call  %5.1f x DameToken  (%zu bytes)\n", metodo, m.microsegundos,
+  std::printf("%-28s %8.2f us/call\n", "DameToken", dame.microsegundos);
+  const auto muestra = [&](const char* titulo, const Medida& m) {
+    std::printf("%-28s %8.2f us/call  %5.1f x DameToken  (%zu bytes)\n", titulo, m.microsegundos,
                 m.microsegundos / dame.microsegundos, m.bytes);
-  }
+  };
+  muestra("VersionSync", Mide(rest, base + "VersionSync/" + empresa, pragma, llamadas));
+  muestra("GetAlmacenes", Mide(rest, base + "GetAlmacenes/" + empresa, pragma, llamadas));
+  // Without its "Pragma" a call runs on a session of its own, with a
+  // connection from the idle reserve that goes back there afterwards.
+  muestra("GetAlmacenes, no session", Mide(rest, base + "GetAlmacenes/" + empresa, {}, llamadas));
   return 0;
 }

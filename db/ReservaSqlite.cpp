@@ -16,6 +16,8 @@ using Reloj = std::chrono::steady_clock;
 // database, its write-ahead log and the shared index).
 constexpr std::size_t kMaximoOciosas = 48;
 constexpr auto kVidaOciosa = std::chrono::minutes(5);
+// Bytes of page cache an idle connection may keep.
+constexpr int kCacheConservada = 256 * 1024;
 
 struct Ociosa {
   std::string archivo;
@@ -106,7 +108,15 @@ void DevuelveConexionSqlite(const std::string& archivo, IdentidadArchivo identid
     Cierra(std::move(conexion));
     return;
   }
-  sqlite3_db_release_memory(conexion.db);
+  // A large page cache goes back to the system; a small one stays warm:
+  // releasing every cache made the next call read its pages again and the
+  // heap shrink and grow (a call without a kept connection took 168 us
+  // instead of 20).
+  int usada = 0;
+  int pico = 0;
+  if (sqlite3_db_status(conexion.db, SQLITE_DBSTATUS_CACHE_USED, &usada, &pico, 0) != SQLITE_OK ||
+      usada > kCacheConservada)
+    sqlite3_db_release_memory(conexion.db);
   std::vector<ConexionOciosa> sobrantes;
   {
     Reserva& r = LaReserva();

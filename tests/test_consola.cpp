@@ -68,7 +68,8 @@ TEST(OpcionesConfiguradas, LosValoresDelAlmacenFijanLosLimites) {
   const std::pair<const char*, const char*> valores[] = {
       {"MaxSesiones", "5"},          {"MaxConexiones", "300"},     {"MaxConexionesPorIP", "abc"},
       {"MaxLlamadasPorIP", "-2"},    {"LimiteSentenciaSeg", "30"}, {"RedesPermitidas", "10.8.0.0/24"},
-      {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"}};
+      {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"},     {"HilosMetodos", "3"},
+      {"ConexionesRetenidas", "0"}};
   for (const auto& [nombre, valor] : valores) GuardaDatoRegestry(nombre, valor);
   const OpcionesServidor o = OpcionesConfiguradas(base);
   EXPECT_EQ(o.maxSesiones, 5u);
@@ -80,6 +81,8 @@ TEST(OpcionesConfiguradas, LosValoresDelAlmacenFijanLosLimites) {
   EXPECT_FALSE(o.redesPermitidas.Admite(boost::asio::ip::make_address("127.0.0.1")));
   EXPECT_EQ(o.cifradosTls, "AES128-SHA");
   EXPECT_EQ(LimiteBitacoraConfigurado(), 2u * 1024 * 1024);
+  EXPECT_EQ(o.hilosMetodos, 3u);
+  EXPECT_EQ(o.conexionesRetenidas, kConexionesRetenidas) << "not positive";
 
   GuardaDatoRegestry("RedesPermitidas", "10.8.0.0/40");
   EXPECT_THROW(OpcionesConfiguradas(base), std::invalid_argument);

@@ -10,6 +10,7 @@
 
 #include "db/CadenaConexion.h"
 #include "db/Conexion.h"
+#include "db/ReservaSqlite.h"
 #include "db/Sqlite.h"
 #include "db/TablaMemoria.h"
 #include "tests/DirectorioTemporal.h"
@@ -355,6 +356,35 @@ TEST_F(BaseSqlite, UnaConexionReutilizadaEmpiezaComoNueva) {
   CreaBase("reusada", "CREATE TABLE t(x); INSERT INTO t VALUES ('restaurada');");
   ConexionSqlite db(archivo);
   EXPECT_EQ(Filas(db.Prepara("SELECT x FROM t")->Abre()), (Tabla{{"restaurada"}}));
+}
+
+// An idle connection keeps a small page cache, so that the next call does not
+// read its pages again, and gives a large one back.
+TEST_F(BaseSqlite, UnaConexionOciosaSoloConservaUnaCachePequena) {
+  const std::string archivo = CreaBase("cache",
+                                       "CREATE TABLE t(x);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                       "INSERT INTO t SELECT randomblob(1000) FROM n;");
+  const std::string pequena = "SELECT length(x) FROM t WHERE rowid = 1";
+  const std::string grande = "SELECT count(*) FROM t WHERE length(x) > 0";
+  // The connection that ran sql, taken back from the idle ones: its cache's
+  // bytes, and the pages sql has to read again on it.
+  const auto trasReposo = [&](const std::string& sql) {
+    { ConexionSqlite(archivo).Prepara(sql)->Abre().Siguiente(); }
+    ConexionOciosa ociosa = TomaConexionSqlite(archivo, IdentidadDe(archivo));
+    EXPECT_NE(ociosa.db, nullptr);
+    int bytes = 0;
+    int fallos = 0;
+    int pico = 0;
+    sqlite3_db_status(ociosa.db, SQLITE_DBSTATUS_CACHE_USED, &bytes, &pico, 0);
+    sqlite3_db_status(ociosa.db, SQLITE_DBSTATUS_CACHE_MISS, &fallos, &pico, 1);
+    EXPECT_EQ(sqlite3_exec(ociosa.db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_status(ociosa.db, SQLITE_DBSTATUS_CACHE_MISS, &fallos, &pico, 0);
+    DevuelveConexionSqlite(archivo, IdentidadDe(archivo), std::move(ociosa));
+    return std::pair(bytes, fallos);
+  };
+  EXPECT_EQ(trasReposo(pequena).second, 0) << "pages read again";
+  EXPECT_LT(trasReposo(grande).first, 256 * 1024);
 }
 
 // A connection keeps the statements it prepared for the next use of the same

@@ -29,9 +29,10 @@ using tcp = net::ip::tcp;
 // Refused connections leave a trail in the log, at this rate at most.
 constexpr std::size_t kRechazosPorMinuto = 10;
 
-// Descriptors kept for what is not a connection: database files, logs, the
-// configuration store, outside services.
-constexpr rlim_t kDescriptoresReservados = 256;
+// Descriptors kept for what is not a connection: database files (two for
+// each kept or idle SQLite connection), logs, the configuration store,
+// outside services.
+constexpr rlim_t kDescriptoresReservados = 512;
 
 // How often the server looks whether a spike of connections or sessions has
 // passed, and how far the count must have fallen from its peak for the freed
@@ -213,7 +214,7 @@ struct ServidorHttps::Marcha {
 
 ServidorHttps::ServidorHttps(OpcionesServidor opciones)
     : opciones_(std::move(opciones)),
-      sesiones_(opciones_.caducidadSesion, &std::chrono::steady_clock::now, kConexionesRetenidas,
+      sesiones_(opciones_.caducidadSesion, &std::chrono::steady_clock::now, opciones_.conexionesRetenidas,
                 opciones_.maxSesiones),
       rest_(sesiones_, opciones_.presupuestoTabla, opciones_.buscaMetodo) {}
 

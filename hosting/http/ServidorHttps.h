@@ -8,12 +8,14 @@
 // Connections are bounded in all and per client address, and may be limited
 // to a list of networks. Paths under "/datasnap" go to the REST transport,
 // every other path to the web module.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "hosting/http/Certificado.h"
 #include "hosting/http/RedesPermitidas.h"
@@ -27,11 +29,21 @@ inline constexpr std::size_t kMaxConexiones = 4096;
 inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
 inline constexpr unsigned kLlamadasPorCliente = 8;
 
+inline constexpr unsigned kHilosMetodosPorNucleo = 4;
+inline constexpr unsigned kMinimoHilosMetodos = 8;
+inline unsigned HilosMetodosPorOmision() {
+  return std::max(kMinimoHilosMetodos, kHilosMetodosPorNucleo * std::thread::hardware_concurrency());
+}
+
 struct OpcionesServidor {
   // Where kArchivoCertificado and kArchivoLlavePrivada are: the installation directory.
   std::filesystem::path directorio{};
   unsigned hilosIo = 2;
-  unsigned hilosMetodos = 32;
+  // The database lane's workers: kHilosMetodosPorNucleo per core, at least
+  // kMinimoHilosMetodos. More workers than that only took turns on the cores:
+  // on 2 cores 8 workers answered GetAlmacenes 1.3 times as fast as 32, with
+  // a lower p99 (bench/carga_rest.sh).
+  unsigned hilosMetodos = HilosMetodosPorOmision();
   // The lane of the answers that read no database.
   unsigned hilosLigeros = 2;
   // Database calls of one client address running at once; more wait their turn.
@@ -40,6 +52,8 @@ struct OpcionesServidor {
   std::chrono::milliseconds limiteSentencia{0};
   std::chrono::milliseconds caducidadSesion = kCaducidadSesion;
   std::size_t maxSesiones = kMaxSesiones;
+  // Sessions that keep their database connection between calls.
+  std::size_t conexionesRetenidas = kConexionesRetenidas;
   // Open connections at once, in all (never more than the descriptor limit
   // leaves room for) and from one address; the excess is closed at accept.
   std::size_t maxConexiones = kMaxConexiones;

@@ -21,8 +21,11 @@ namespace quorvex {
 class TServerMethodsSync;
 
 inline constexpr std::chrono::milliseconds kCaducidadSesion = std::chrono::minutes(20);
-// Sessions that may hold a database connection between calls at once.
-inline constexpr std::size_t kConexionesRetenidas = 32;
+// Sessions that may hold a database connection between calls at once. Beyond
+// it, calls take a connection from the idle reserve and give it back: with 64
+// sessions and room for 32, GetAlmacenes ran at half the rate it has when
+// every session keeps its connection.
+inline constexpr std::size_t kConexionesRetenidas = 128;
 // Live sessions at once. Every call without "Pragma" opens one; at a flood's
 // rate the idle time alone would let them pile up to millions.
 inline constexpr std::size_t kMaxSesiones = 10'000;

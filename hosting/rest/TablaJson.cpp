@@ -214,16 +214,23 @@ class CuerpoTablaJson final : public FuenteCuerpo {
   }
 
   void ArmaPiezas(std::string prefijo, std::string sufijo) {
+    piezas_.reserve(2 * columnas_.size() + 2);
     std::string texto = std::move(prefijo);
+    texto.reserve(texto.size() + 80 * columnas_.size());
     texto += "{\"table\":[";
     for (std::size_t i = 0; i < columnas_.size(); ++i) {
       const ColumnaJson& c = columnas_[i];
       const Descripcion d = Describe(c);
       texto += i > 0 ? ",[" : "[";
       AgregaTextoJson(texto, c.nombre);
-      texto += ',' + std::to_string(d.codigo) + ',' + std::to_string(i);  // ordinal, from 0
-      texto += ",0,0,";                                                   // sub-type, scale
-      texto += std::to_string(d.tamano) + ',' + std::to_string(d.precision);
+      texto += ',';
+      AgregaEntero(texto, d.codigo);
+      texto += ',';
+      AgregaEntero(texto, static_cast<std::int64_t>(i));  // ordinal, from 0
+      texto += ",0,0,";                                    // sub-type, scale
+      AgregaEntero(texto, static_cast<std::int64_t>(d.tamano));
+      texto += ',';
+      AgregaEntero(texto, static_cast<std::int64_t>(d.precision));
       // child position, nullable, hidden, parameter direction, value parameter, literal
       texto += ",0,true,false,0,false,false]";
     }

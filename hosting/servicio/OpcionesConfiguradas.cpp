@@ -19,7 +19,8 @@ Numero Positivo(const std::string& texto, Numero defecto) {
 
 OpcionesServidor OpcionesConfiguradas(OpcionesServidor base) {
   const auto v = LeeDatosRegestry({"MaxSesiones", "MaxConexiones", "MaxConexionesPorIP", "MaxLlamadasPorIP",
-                                   "LimiteSentenciaSeg", "RedesPermitidas", "CifradosTls"});
+                                   "LimiteSentenciaSeg", "RedesPermitidas", "CifradosTls", "HilosMetodos",
+                                   "ConexionesRetenidas"});
   base.maxSesiones = Positivo(v[0], base.maxSesiones);
   base.maxConexiones = Positivo(v[1], base.maxConexiones);
   base.maxConexionesPorCliente = Positivo(v[2], base.maxConexionesPorCliente);
@@ -27,6 +28,8 @@ OpcionesServidor OpcionesConfiguradas(OpcionesServidor base) {
   if (const int segundos = TextoAEntero(v[4], 0); segundos > 0) base.limiteSentencia = std::chrono::seconds(segundos);
   if (!v[5].empty()) base.redesPermitidas = RedesPermitidas::Lee(v[5]);
   if (!v[6].empty()) base.cifradosTls = v[6];
+  base.hilosMetodos = Positivo(v[7], base.hilosMetodos);
+  base.conexionesRetenidas = Positivo(v[8], base.conexionesRetenidas);
   return base;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The server's bounds as the configuration store sets them, read when the
 // console is created (a change takes effect at the next start):
-//   "MaxSesiones", "MaxConexiones", "MaxConexionesPorIP", "MaxLlamadasPorIP"
-//   (positive numbers), "LimiteSentenciaSeg" (seconds, 0: none),
+//   "MaxSesiones", "MaxConexiones", "MaxConexionesPorIP", "MaxLlamadasPorIP",
+//   "HilosMetodos", "ConexionesRetenidas" (positive numbers), "LimiteSentenciaSeg" (seconds, 0: none),
 //   "RedesPermitidas" (networks, empty: all), "CifradosTls" (OpenSSL list,
 //   empty: the default suites) and "LimiteBitacoraMB" (a day's log).
 #include "hosting/http/ServidorHttps.h"

@@ -30,7 +30,8 @@ inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
 inline constexpr unsigned kLlamadasPorCliente = 8;
 
 inline constexpr unsigned kHilosMetodosPorNucleo = 4;
-inline constexpr unsigned kMinimoHilosMetodos = 8;
+// Twice what one client may run at once: one client never holds the whole lane.
+inline constexpr unsigned kMinimoHilosMetodos = 2 * kLlamadasPorCliente;
 inline unsigned HilosMetodosPorOmision() {
   return std::max(kMinimoHilosMetodos, kHilosMetodosPorNucleo * std::thread::hardware_concurrency());
 }
@@ -40,9 +41,9 @@ struct OpcionesServidor {
   std::filesystem::path directorio{};
   unsigned hilosIo = 2;
   // The database lane's workers: kHilosMetodosPorNucleo per core, at least
-  // kMinimoHilosMetodos. More workers than that only took turns on the cores:
-  // on 2 cores 8 workers answered GetAlmacenes 1.3 times as fast as 32, with
-  // a lower p99 (bench/carga_rest.sh).
+  // kMinimoHilosMetodos. More workers only take turns on the cores: on 2
+  // cores, 8 workers answered GetAlmacenes 1.2 times as fast as 32 and 16
+  // workers 7 % slower than 8 (bench/carga_rest.sh).
   unsigned hilosMetodos = HilosMetodosPorOmision();
   // The lane of the answers that read no database.
   unsigned hilosLigeros = 2;

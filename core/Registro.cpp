@@ -197,7 +197,7 @@ class Almacen {
   Sentencia lee_, guarda_, lista_, version_, inicia_, termina_;
   IdentidadArchivo identidad_;
   std::unordered_map<std::string, std::string> leidos_;  // a missing value as empty text
-  std::optional<std::int64_t> versionLeida_;              // of leidos_
+  std::optional<std::int64_t> versionLeida_;             // of leidos_
 };
 
 thread_local std::unique_ptr<Almacen> tAlmacen;

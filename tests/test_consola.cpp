@@ -68,7 +68,7 @@ TEST(OpcionesConfiguradas, LosValoresDelAlmacenFijanLosLimites) {
   const std::pair<const char*, const char*> valores[] = {
       {"MaxSesiones", "5"},          {"MaxConexiones", "300"},     {"MaxConexionesPorIP", "abc"},
       {"MaxLlamadasPorIP", "-2"},    {"LimiteSentenciaSeg", "30"}, {"RedesPermitidas", "10.8.0.0/24"},
-      {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"},     {"HilosMetodos", "3"},
+      {"CifradosTls", "AES128-SHA"}, {"LimiteBitacoraMB", "2"},    {"HilosMetodos", "3"},
       {"ConexionesRetenidas", "0"}};
   for (const auto& [nombre, valor] : valores) GuardaDatoRegestry(nombre, valor);
   const OpcionesServidor o = OpcionesConfiguradas(base);

@@ -131,10 +131,12 @@ TEST_F(ServiciosExternos, LasFallasLleganComoExcepcionConElMensajeDelServicio) {
 TEST_F(ServiciosExternos, UnDirectorioQueNoContestaSeAbandonaEnSuLimite) {
   const auto directorio = Directorio({.contesta = false});
   const auto inicio = Reloj::now();
-  EXPECT_THROW(wsPutTokenSoap(
-                   Destino(*directorio, {.conexion = std::chrono::seconds(2), .total = std::chrono::milliseconds(300)}))
-                   .PutToken("L", "200.1.2.3", "8081", "123456789"),
-               ErrorServicioExterno);
+  // The limit leaves time for the handshake and the request on a loaded
+  // machine under AddressSanitizer (300 ms did not always).
+  EXPECT_THROW(
+      wsPutTokenSoap(Destino(*directorio, {.conexion = std::chrono::seconds(2), .total = std::chrono::seconds(2)}))
+          .PutToken("L", "200.1.2.3", "8081", "123456789"),
+      ErrorServicioExterno);
   EXPECT_LT(Reloj::now() - inicio, kSinColgarse);
   EXPECT_EQ(directorio->Recibidas().size(), 1u) << "the request did reach the service";
 }

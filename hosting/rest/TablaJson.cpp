@@ -227,7 +227,7 @@ class CuerpoTablaJson final : public FuenteCuerpo {
       AgregaEntero(texto, d.codigo);
       texto += ',';
       AgregaEntero(texto, static_cast<std::int64_t>(i));  // ordinal, from 0
-      texto += ",0,0,";                                    // sub-type, scale
+      texto += ",0,0,";                                   // sub-type, scale
       AgregaEntero(texto, static_cast<std::int64_t>(d.tamano));
       texto += ',';
       AgregaEntero(texto, static_cast<std::int64_t>(d.precision));

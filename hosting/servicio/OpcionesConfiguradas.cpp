@@ -18,9 +18,9 @@ Numero Positivo(const std::string& texto, Numero defecto) {
 }  // namespace
 
 OpcionesServidor OpcionesConfiguradas(OpcionesServidor base) {
-  const auto v = LeeDatosRegestry({"MaxSesiones", "MaxConexiones", "MaxConexionesPorIP", "MaxLlamadasPorIP",
-                                   "LimiteSentenciaSeg", "RedesPermitidas", "CifradosTls", "HilosMetodos",
-                                   "ConexionesRetenidas"});
+  const auto v =
+      LeeDatosRegestry({"MaxSesiones", "MaxConexiones", "MaxConexionesPorIP", "MaxLlamadasPorIP", "LimiteSentenciaSeg",
+                        "RedesPermitidas", "CifradosTls", "HilosMetodos", "ConexionesRetenidas"});
   base.maxSesiones = Positivo(v[0], base.maxSesiones);
   base.maxConexiones = Positivo(v[1], base.maxConexiones);
   base.maxConexionesPorCliente = Positivo(v[2], base.maxConexionesPorCliente);

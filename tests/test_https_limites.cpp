@@ -1,13 +1,17 @@
 // The HTTPS server's bounds: connections in all and per address, the allowed
-// networks, the TLS suites, the light lane, the per-client turn of database
-// calls, and the stop that does not wait for held or endless calls.
+// networks, the TLS suites, the answers that do not wait for database work,
+// the turns of database calls, and the stop that does not wait for held or endless calls.
 #include <gtest/gtest.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <atomic>
 #include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <condition_variable>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -179,7 +183,7 @@ TEST_F(Limites, UnSitioPuedeConfigurarOtraListaDeSuites) {
   }
 }
 
-// Every database worker is held by a token check ("Congelado"); DameToken and
+// Every slot of the database lane is held by a token check ("Congelado"); DameToken and
 // the pages are still answered, the next database call waits its turn.
 TEST_F(Limites, LasRespuestasLigerasNoEsperanALosTrabajadoresDeBaseDeDatos) {
   Arranca({.hilosMetodos = 2, .llamadasPorCliente = 2});
@@ -199,9 +203,11 @@ TEST_F(Limites, LasRespuestasLigerasNoEsperanALosTrabajadoresDeBaseDeDatos) {
 }
 
 // DameToken with the session of a call still running waits for that call
-// instead of holding the light lane.
+// instead of holding a thread.
 TEST_F(Limites, DameTokenDeUnaSesionOcupadaEsperaSuTurno) {
-  Arranca({.hilosLigeros = 1});
+  // One I/O thread: a DameToken that waited there for its session would
+  // leave none for the others.
+  Arranca({.hilosIo = 1});
   const std::string pragma(Conecta()->Get(kRuta + "DameToken")[http::field::pragma]);
   GuardaDatoRegestry("Congelado", "S");
   const auto conPragma = [&](const std::string& metodo) {
@@ -231,42 +237,110 @@ TEST_F(Limites, LaDetencionNoEsperaAUnaVerificacionRetenida) {
   GuardaDatoRegestry("Congelado", "N");
 }
 
+// Calls that block until the test lets them go, counting how many run at once.
+class LlamadasRetenidas {
+ public:
+  std::function<void()> Una(const std::string& nombre) {
+    return [this, nombre] {
+      std::unique_lock bloqueo(mutex_);
+      maximo_[nombre.substr(0, 1)] = std::max(maximo_[nombre.substr(0, 1)], ++dentro_[nombre.substr(0, 1)]);
+      maximoTotal_ = std::max(maximoTotal_, ++dentroTotal_);
+      orden_.push_back(nombre);
+      cambio_.notify_all();
+      cambio_.wait(bloqueo, [&] { return suelta_; });
+      --dentro_[nombre.substr(0, 1)];
+      --dentroTotal_;
+      ++hechas_;
+      cambio_.notify_all();
+    };
+  }
+  // Waits until `n` calls have started.
+  void EsperaInicios(std::size_t n) {
+    std::unique_lock bloqueo(mutex_);
+    cambio_.wait(bloqueo, [&] { return orden_.size() >= n; });
+  }
+  void SueltaYEspera(int n) {
+    std::unique_lock bloqueo(mutex_);
+    suelta_ = true;
+    cambio_.notify_all();
+    cambio_.wait(bloqueo, [&] { return hechas_ == n; });
+  }
+  int Maximo(const std::string& cliente) { return maximo_[cliente]; }
+  int MaximoTotal() const { return maximoTotal_; }
+  std::vector<std::string> Orden() {
+    std::lock_guard bloqueo(mutex_);
+    return orden_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cambio_;
+  bool suelta_ = false;
+  std::map<std::string, int> dentro_, maximo_;  // by client: the name's first letter
+  int dentroTotal_ = 0, maximoTotal_ = 0, hechas_ = 0;
+  std::vector<std::string> orden_;
+};
+
 // One client's calls beyond its share wait in its own queue; another
-// client's call runs meanwhile.
-TEST(ColaLlamadas, UnClienteNoTomaTodosLosTrabajadores) {
-  net::thread_pool trabajadores(4);
+// client's call runs meanwhile, and the total is never passed.
+TEST(ColaLlamadas, UnClienteNoTomaTodosLosLugares) {
+  net::thread_pool hilos(8);
   db::Interrupcion interrupcion;
-  ColaLlamadas cola(trabajadores, interrupcion, 2);
-  std::mutex mutex;
-  std::condition_variable cambio;
-  bool suelta = false;
-  int dentroA = 0, maximoA = 0, hechasA = 0;
-  bool hechaB = false;
-  for (int i = 0; i < 6; ++i) {
-    cola.Encola("10.0.0.1", [&] {
-      std::unique_lock bloqueo(mutex);
-      maximoA = std::max(maximoA, ++dentroA);
-      cambio.notify_all();
-      cambio.wait(bloqueo, [&] { return suelta; });
-      --dentroA;
-      ++hechasA;
-      cambio.notify_all();
+  ColaLlamadas cola(hilos.get_executor(), interrupcion, 3, 2, 0);
+  LlamadasRetenidas llamadas;
+  for (int i = 0; i < 6; ++i)
+    net::post(hilos, [&, i] { cola.Ejecuta("10.0.0.1", llamadas.Una("A" + std::to_string(i))); });
+  llamadas.EsperaInicios(2);
+  net::post(hilos, [&] { cola.Ejecuta("10.0.0.2", llamadas.Una("B")); });
+  llamadas.EsperaInicios(3);
+  EXPECT_EQ(llamadas.Orden().back(), "B");
+  llamadas.SueltaYEspera(7);
+  EXPECT_EQ(llamadas.Maximo("A"), 2);
+  EXPECT_EQ(llamadas.MaximoTotal(), 3);
+  hilos.join();
+}
+
+// A call the limits allow runs on the calling thread while fewer than
+// enLinea do, else on the executor.
+TEST(ColaLlamadas, SoloEnLineaLlamadasCorrenEnLosHilosQueLasPiden) {
+  net::thread_pool hilos(2);
+  db::Interrupcion interrupcion;
+  ColaLlamadas cola(hilos.get_executor(), interrupcion, 4, 4, 1);
+  std::thread::id primera, segunda, tercera;
+  std::promise<void> segundaHecha;
+  cola.Ejecuta("10.0.0.1", [&] {
+    primera = std::this_thread::get_id();
+    cola.Ejecuta("10.0.0.2", [&] {
+      segunda = std::this_thread::get_id();
+      segundaHecha.set_value();
     });
-  }
-  cola.Encola("10.0.0.2", [&] {
-    std::lock_guard bloqueo(mutex);
-    hechaB = true;
-    cambio.notify_all();
+    segundaHecha.get_future().wait();
   });
-  {
-    std::unique_lock bloqueo(mutex);
-    cambio.wait(bloqueo, [&] { return hechaB && dentroA == 2; });
-    suelta = true;
-    cambio.notify_all();
-    cambio.wait(bloqueo, [&] { return hechasA == 6; });
-  }
-  EXPECT_EQ(maximoA, 2);
-  trabajadores.join();
+  cola.Ejecuta("10.0.0.1", [&] { tercera = std::this_thread::get_id(); });
+  EXPECT_EQ(primera, std::this_thread::get_id());
+  EXPECT_NE(segunda, std::this_thread::get_id());  // the one seat was taken
+  EXPECT_EQ(tercera, std::this_thread::get_id());  // and free again
+  hilos.join();
+}
+
+// With every slot taken, a client's waiting call runs before the rest of
+// another client's backlog: turns go by client, not by arrival alone.
+TEST(ColaLlamadas, LosTurnosSeAlternanEntreClientes) {
+  net::thread_pool hilos(2);
+  db::Interrupcion interrupcion;
+  ColaLlamadas cola(hilos.get_executor(), interrupcion, 1, 1, 0);
+  LlamadasRetenidas llamadas;
+  net::post(hilos, [&] { cola.Ejecuta("10.0.0.1", llamadas.Una("A1")); });
+  llamadas.EsperaInicios(1);
+  // Every slot is taken: these only queue, in this order.
+  cola.Ejecuta("10.0.0.1", llamadas.Una("A2"));
+  cola.Ejecuta("10.0.0.1", llamadas.Una("A3"));
+  cola.Ejecuta("10.0.0.2", llamadas.Una("B1"));
+  cola.Ejecuta("10.0.0.2", llamadas.Una("B2"));
+  llamadas.SueltaYEspera(5);
+  EXPECT_EQ(llamadas.Orden(), (std::vector<std::string>{"A1", "B1", "A2", "B2", "A3"}));
+  EXPECT_EQ(llamadas.MaximoTotal(), 1);
+  hilos.join();
 }
 
 class LimitesDemo : public pruebas::ConServidorDemo {};

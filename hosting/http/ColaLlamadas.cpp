@@ -2,46 +2,78 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
-#include <utility>
 
 namespace quorvex {
 
-ColaLlamadas::ColaLlamadas(boost::asio::thread_pool& trabajadores, db::Interrupcion& interrupcion, unsigned porCliente)
-    : trabajadores_(trabajadores), interrupcion_(interrupcion), porCliente_(std::max(1u, porCliente)) {}
+ColaLlamadas::ColaLlamadas(boost::asio::any_io_executor ejecutor, db::Interrupcion& interrupcion, unsigned total,
+                           unsigned porCliente, unsigned enLinea)
+    : ejecutor_(std::move(ejecutor)),
+      interrupcion_(interrupcion),
+      total_(std::max(1u, total)),
+      porCliente_(std::max(1u, porCliente)),
+      enLinea_(enLinea) {}
 
-void ColaLlamadas::Encola(const std::string& cliente, std::function<void()> llamada) {
+void ColaLlamadas::Ejecuta(const std::string& cliente, std::function<void()> llamada) {
+  bool aqui = false;
   {
     std::lock_guard bloqueo(mutex_);
     Cliente& c = clientes_[cliente];
-    if (c.enCurso >= porCliente_) {
+    // Calls waiting means no slot is free for this one: it goes behind them.
+    if (c.enCurso >= porCliente_ || enCurso_ >= total_) {
       c.espera.push_back(std::move(llamada));
+      PideTurno(cliente, c);
       return;
     }
     ++c.enCurso;
+    ++enCurso_;
+    aqui = enCursoEnLinea_ < enLinea_;
+    if (aqui) ++enCursoEnLinea_;
   }
-  Lanza(cliente, std::move(llamada));
+  if (aqui) return Corre(cliente, llamada, true);
+  boost::asio::post(ejecutor_,
+                    [this, cliente, llamada = std::move(llamada)]() mutable { Corre(cliente, llamada, false); });
 }
 
-void ColaLlamadas::Lanza(const std::string& cliente, std::function<void()> llamada) {
-  boost::asio::post(trabajadores_, [this, cliente, llamada = std::move(llamada)] {
-    {
-      db::Interrupcion::Ambito ambito(interrupcion_);
-      llamada();
-    }
-    // The client's slot goes to its next waiting call, or is given back.
-    std::function<void()> siguiente;
-    {
-      std::lock_guard bloqueo(mutex_);
-      const auto it = clientes_.find(cliente);
-      if (it->second.espera.empty()) {
-        if (--it->second.enCurso == 0) clientes_.erase(it);
-        return;
-      }
-      siguiente = std::move(it->second.espera.front());
-      it->second.espera.pop_front();
-    }
-    Lanza(cliente, std::move(siguiente));
-  });
+void ColaLlamadas::Corre(const std::string& cliente, std::function<void()>& llamada, bool enLinea) {
+  {
+    db::Interrupcion::Ambito ambito(interrupcion_);
+    llamada();
+  }
+  std::optional<Llamada> siguiente;
+  {
+    std::lock_guard bloqueo(mutex_);
+    --enCurso_;
+    if (enLinea) --enCursoEnLinea_;
+    const auto it = clientes_.find(cliente);
+    --it->second.enCurso;
+    PideTurno(cliente, it->second);
+    if (it->second.enCurso == 0 && it->second.espera.empty()) clientes_.erase(it);
+    siguiente = TomaSiguiente();
+  }
+  // Not run here: this thread may hold the strand of the connection that
+  // waits for the answer just made.
+  if (siguiente)
+    boost::asio::post(ejecutor_, [this, s = std::move(*siguiente)]() mutable { Corre(s.first, s.second, false); });
+}
+
+void ColaLlamadas::PideTurno(const std::string& cliente, Cliente& c) {
+  if (c.enTurno || c.espera.empty() || c.enCurso >= porCliente_) return;
+  c.enTurno = true;
+  turnos_.push_back(cliente);
+}
+
+std::optional<ColaLlamadas::Llamada> ColaLlamadas::TomaSiguiente() {
+  if (turnos_.empty() || enCurso_ >= total_) return std::nullopt;
+  const std::string cliente = std::move(turnos_.front());
+  turnos_.pop_front();
+  Cliente& c = clientes_.at(cliente);
+  c.enTurno = false;
+  Llamada siguiente{cliente, std::move(c.espera.front())};
+  c.espera.pop_front();
+  ++c.enCurso;
+  ++enCurso_;
+  PideTurno(cliente, c);  // its next call, if any, goes to the back of the turns
+  return siguiente;
 }
 
 }  // namespace quorvex

@@ -1,15 +1,22 @@
 #pragma once
-// The database lane: method calls run on a pool of workers, and one client
-// address runs at most a few of them at once. Its further calls wait in a
-// queue of its own, so that one client never takes every worker and the
-// others' calls go on. A client's queue is bounded by its open connections,
-// each of which waits for its answer before it reads the next request.
-#include <boost/asio/thread_pool.hpp>
+// The database lane: at most `total` method calls run at once, and one
+// client address at most `porCliente` of them. A call the limits allow runs
+// at once, on the I/O thread that read its request while a seat is free
+// there, else on a worker. Handing every call to a worker and its answer
+// back cost a quarter of a small call's server time (GetAlmacenes, 2 cores:
+// about 110 µs of CPU a call against 80 µs). Further calls wait in their
+// client's queue and run on the workers, in the order their clients' turns
+// came, as slots free: one client never takes every slot, and the others'
+// calls go on. A client's queue is bounded by its open connections, each of
+// which waits for its answer before it reads the next request.
+#include <boost/asio/any_io_executor.hpp>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "db/Interrupcion.h"
 
@@ -17,26 +24,44 @@ namespace quorvex {
 
 class ColaLlamadas {
  public:
-  // Runs the calls on `trabajadores`, each under `interrupcion` (its
-  // statements are cut when the server stops). Both outlive the queue.
-  ColaLlamadas(boost::asio::thread_pool& trabajadores, db::Interrupcion& interrupcion, unsigned porCliente);
+  // Runs the calls under `interrupcion` (their statements are cut when the
+  // server stops): at most `enLinea` of them on the calling threads, the
+  // others on `ejecutor`. `interrupcion` and the executor's context outlive
+  // the queue; waiting calls are dropped with it.
+  ColaLlamadas(boost::asio::any_io_executor ejecutor, db::Interrupcion& interrupcion, unsigned total,
+               unsigned porCliente, unsigned enLinea);
 
-  // Runs `llamada` on a worker as soon as the client has fewer than
-  // porCliente calls running. Thread-safe. `llamada` must not throw.
-  void Encola(const std::string& cliente, std::function<void()> llamada);
+  // Runs `llamada` when the limits allow it (on the calling thread while
+  // fewer than enLinea calls run so), else queues it. Thread-safe. `llamada`
+  // must not throw.
+  void Ejecuta(const std::string& cliente, std::function<void()> llamada);
 
  private:
   struct Cliente {
     unsigned enCurso = 0;
+    bool enTurno = false;  // listed in turnos_
     std::deque<std::function<void()>> espera;
   };
-  void Lanza(const std::string& cliente, std::function<void()> llamada);
+  using Llamada = std::pair<std::string, std::function<void()>>;
 
-  boost::asio::thread_pool& trabajadores_;
+  // Runs a call that holds its slots, then hands them on.
+  void Corre(const std::string& cliente, std::function<void()>& llamada, bool enLinea);
+  // Under mutex_: lists the client for a turn when a call of its waits and
+  // only the total holds it back.
+  void PideTurno(const std::string& cliente, Cliente& c);
+  // Under mutex_: the waiting call that the limits let run now, with its slots taken.
+  std::optional<Llamada> TomaSiguiente();
+
+  boost::asio::any_io_executor ejecutor_;
   db::Interrupcion& interrupcion_;
+  unsigned total_;
   unsigned porCliente_;
+  unsigned enLinea_;
   std::mutex mutex_;
-  std::unordered_map<std::string, Cliente> clientes_;  // only those with calls running
+  unsigned enCurso_ = 0;
+  unsigned enCursoEnLinea_ = 0;
+  std::unordered_map<std::string, Cliente> clientes_;  // only those with calls running or waiting
+  std::deque<std::string> turnos_;                     // clients whose next call waits only for the total
 };
 
 }  // namespace quorvex

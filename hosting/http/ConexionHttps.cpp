@@ -1,7 +1,6 @@
 #include "hosting/http/ConexionHttps.h"
 
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/post.hpp>
 #include <chrono>
 
 #include "core/Bitacora.h"
@@ -145,31 +144,25 @@ void ConexionHttps::AlLeer(beast::error_code error) {
 }
 
 void ConexionHttps::Despacha() {
-  auto enBaseDatos = [self = shared_from_this()] {
-    self->entorno_.baseDatos->Encola(self->remota_, [self] { self->ContestaAqui(); });
-  };
   const std::string_view objetivo = Vista(peticion_.target());
-  if (!objetivo.starts_with("/datasnap")) {
-    net::post(*entorno_.ligeros, [self = shared_from_this()] { self->ContestaAqui(); });
-  } else if (TransporteRest::SinBaseDeDatos(objetivo)) {
-    // A session in another call would hold the light lane: the call then
-    // waits its turn with the database work.
-    net::post(*entorno_.ligeros, [self = shared_from_this(), enBaseDatos] {
-      const std::string pragma = PragmaDe(self->peticion_);
-      std::optional<Respuesta> respuesta = self->entorno_.rest->AtiendeSinEsperar(
-          {self->peticion_.method(), Vista(self->peticion_.target()), self->peticion_.body(), pragma});
-      if (respuesta) return self->Contesta(std::move(*respuesta));
-      enBaseDatos();
-    });
-  } else {
-    enBaseDatos();
+  if (!objetivo.starts_with("/datasnap")) return ContestaAqui();
+  if (TransporteRest::SinBaseDeDatos(objetivo)) {
+    // A session in another call would hold this thread: the call then waits
+    // its turn with the database work.
+    const std::string pragma = PragmaDe(peticion_);
+    std::optional<Respuesta> respuesta =
+        entorno_.rest->AtiendeSinEsperar({peticion_.method(), objetivo, peticion_.body(), pragma});
+    if (respuesta) return Contesta(std::move(*respuesta));
   }
+  entorno_.baseDatos->Ejecuta(remota_, [self = shared_from_this()] { self->ContestaAqui(); });
 }
 
 void ConexionHttps::ContestaAqui() { Contesta(Responde(peticion_, remota_, entorno_)); }
 
 void ConexionHttps::Contesta(Respuesta respuesta) {
-  net::post(flujo_.get_executor(), [self = shared_from_this(), respuesta = std::move(respuesta)]() mutable {
+  // At once when the call ran on this connection's strand; posted from a
+  // call that waited its turn.
+  net::dispatch(flujo_.get_executor(), [self = shared_from_this(), respuesta = std::move(respuesta)]() mutable {
     self->Escribe(std::move(respuesta), false);
   });
 }

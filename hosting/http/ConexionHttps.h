@@ -1,12 +1,11 @@
 #pragma once
 // One accepted TLS connection: handshake, then request/answer cycles while the
-// caller keeps it alive. Reading and writing run on the connection's strand;
-// the answer is made off the I/O threads, since a method may take long: on
-// the light lane when it reads no database, otherwise on the database lane,
-// in the client address's turn. It is written back on the strand.
+// caller keeps it alive. Reading and writing run on the connection's strand.
+// An answer that reads no database is made there; a method call goes through
+// the database lane, which runs it there too or on a worker, at once when its
+// limits allow, else in its client address's turn.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -26,7 +25,6 @@ namespace quorvex {
 // What every connection of a running server shares; outlives the connections.
 struct EntornoConexiones {
   ColaLlamadas* baseDatos;
-  boost::asio::thread_pool* ligeros;
   const TransporteRest* rest;
   unsigned short puerto;
   std::size_t limiteEncabezado;
@@ -43,7 +41,7 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
  private:
   void Lee();
   void AlLeer(boost::beast::error_code error);
-  // Makes the answer on its lane and writes it back on the strand.
+  // Makes the answer (see above) and writes it on the strand.
   void Despacha();
   // Makes the answer on the calling thread, then Contesta.
   void ContestaAqui();

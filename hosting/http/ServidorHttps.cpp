@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -88,31 +89,27 @@ struct ServidorHttps::Marcha {
                                                                 std::chrono::minutes(1))) {
     Escucha(aceptador, puerto);
     trabajadores.emplace(std::max(1u, opciones.hilosMetodos));
-    ligeros.emplace(std::max(1u, opciones.hilosLigeros));
-    baseDatos.emplace(*trabajadores, interrupcion, opciones.llamadasPorCliente);
+    baseDatos.emplace(trabajadores->get_executor(), interrupcion, opciones.hilosMetodos, opciones.llamadasPorCliente,
+                      std::max(1u, opciones.hilosIo) - 1);
     entorno = {.baseDatos = &*baseDatos,
-               .ligeros = &*ligeros,
                .rest = &rest,
                .puerto = aceptador.local_endpoint().port(),
                .limiteEncabezado = opciones.limiteEncabezado,
                .limiteCuerpo = opciones.limiteCuerpo};
   }
 
-  // Stops in this order: I/O threads, then the method calls (those still
-  // running have their statements interrupted and finish; queued ones are
-  // dropped), then the connections and the listener with the I/O context.
+  // Stops in this order: the statements of the method calls still running
+  // are interrupted, so that the calls end and give their threads back; then
+  // the I/O threads and the workers, dropping the calls still waiting; then
+  // the connections and the listener with the I/O context.
   ~Marcha() {
+    interrupcion.Interrumpe();
     io.stop();
     for (auto& hilo : hilos) hilo.join();
-    interrupcion.Interrumpe();
-    for (auto* pool : {&trabajadores, &ligeros}) {
-      if (!*pool) continue;
-      (*pool)->stop();
-      (*pool)->join();
-    }
+    trabajadores->stop();
+    trabajadores->join();
     baseDatos.reset();
     trabajadores.reset();
-    ligeros.reset();
   }
 
   void Arranca(unsigned hilosIo) {
@@ -206,7 +203,6 @@ struct ServidorHttps::Marcha {
   std::size_t picoSesiones = 0;  // only on the memory timer
   std::chrono::milliseconds periodoDepuracion;
   std::optional<net::thread_pool> trabajadores;
-  std::optional<net::thread_pool> ligeros;
   std::optional<ColaLlamadas> baseDatos;
   EntornoConexiones entorno{};
   std::vector<std::thread> hilos;

@@ -1,13 +1,13 @@
 #pragma once
 // The HTTPS server that the console owns: TLS 1.2 only, certificate and key
 // from the installation directory, keep-alive connections served by a few I/O
-// threads. Method calls run on a bounded worker pool so that a slow call
-// never holds up other connections, and one client address runs only a few of
-// them at once; answers that read no database (DameToken, the web module)
-// have a small pool of their own, so they never wait behind database work.
-// Connections are bounded in all and per client address, and may be limited
-// to a list of networks. Paths under "/datasnap" go to the REST transport,
-// every other path to the web module.
+// threads. Method calls are bounded in all and per client address. All I/O
+// threads but one may run a call each themselves; the others go to a worker
+// pool, so that a slow call never holds up other connections, and the
+// answers that read no database (DameToken, the web module) never wait
+// behind database work. Connections are bounded in all and per client
+// address, and may be limited to a list of networks. Paths under "/datasnap"
+// go to the REST transport, every other path to the web module.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -29,6 +29,12 @@ inline constexpr std::size_t kMaxConexiones = 4096;
 inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
 inline constexpr unsigned kLlamadasPorCliente = 8;
 
+// All I/O threads but one may run a call each, so more of them than cores
+// keep the cores busy while some wait on a statement: on 2 cores, 6 answered
+// GetAlmacenes 1.2 times as fast as 3 (bench/carga_rest.sh).
+inline constexpr unsigned kHilosIoPorNucleo = 3;
+inline unsigned HilosIoPorOmision() { return std::max(2u, kHilosIoPorNucleo * std::thread::hardware_concurrency()); }
+
 inline constexpr unsigned kHilosMetodosPorNucleo = 4;
 // Twice what one client may run at once: one client never holds the whole lane.
 inline constexpr unsigned kMinimoHilosMetodos = 2 * kLlamadasPorCliente;
@@ -39,14 +45,14 @@ inline unsigned HilosMetodosPorOmision() {
 struct OpcionesServidor {
   // Where kArchivoCertificado and kArchivoLlavePrivada are: the installation directory.
   std::filesystem::path directorio{};
-  unsigned hilosIo = 2;
-  // The database lane's workers: kHilosMetodosPorNucleo per core, at least
-  // kMinimoHilosMetodos. More workers only take turns on the cores: on 2
-  // cores, 8 workers answered GetAlmacenes 1.2 times as fast as 32 and 16
-  // workers 7 % slower than 8 (bench/carga_rest.sh).
+  // All but one may run a method call each, instead of handing it to a
+  // worker and taking the answer back.
+  unsigned hilosIo = HilosIoPorOmision();
+  // The workers, and the method calls running at once:
+  // kHilosMetodosPorNucleo per core, at least kMinimoHilosMetodos. More only
+  // take turns on the cores: on 2 cores, 8 workers answered GetAlmacenes 1.2
+  // times as fast as 32 and 16 were 7 % slower than 8 (bench/carga_rest.sh).
   unsigned hilosMetodos = HilosMetodosPorOmision();
-  // The lane of the answers that read no database.
-  unsigned hilosLigeros = 2;
   // Database calls of one client address running at once; more wait their turn.
   unsigned llamadasPorCliente = kLlamadasPorCliente;
   // Each statement's time limit; zero: none.

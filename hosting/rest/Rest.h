@@ -35,7 +35,7 @@ class TransporteRest {
   Respuesta Atiende(const PeticionRest& peticion) const;
 
   // True for a call of a method that reads no database (DameToken): it may be
-  // answered on a lane of its own, ahead of the database work.
+  // answered at once, ahead of the database work.
   static bool SinBaseDeDatos(std::string_view objetivo);
   // Atiende without waiting: nullopt, with nothing done, when the call's
   // session is in another call at the moment.

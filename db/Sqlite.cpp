@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
-#include "db/CadenaConexion.h"
 #include "db/CacheSentencias.h"
+#include "db/CadenaConexion.h"
 #include "db/ConfinaSqlite.h"
 #include "db/DialectoSqlite.h"
 #include "db/FuncionesSql.h"
@@ -41,16 +43,40 @@ TipoDato TipoDeclarado(const char* declarado) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   // CHAR covers VARCHAR and NCHAR, TEXT covers NTEXT.
   static constexpr std::array<std::pair<const char*, TipoDato>, 16> kFragmentos{{
-      {"INT", TipoDato::Entero},     {"CHAR", TipoDato::Texto},     {"TEXT", TipoDato::Texto},
-      {"CLOB", TipoDato::Texto},     {"BLOB", TipoDato::Binario},   {"BINARY", TipoDato::Binario},
-      {"REAL", TipoDato::Doble},     {"FLOA", TipoDato::Doble},     {"DOUB", TipoDato::Doble},
-      {"NUMERIC", TipoDato::Doble},  {"DECIMAL", TipoDato::Doble},  {"MONEY", TipoDato::Doble},
-      {"DATE", TipoDato::FechaHora}, {"TIME", TipoDato::FechaHora}, {"BOOL", TipoDato::Booleano},
+      {"INT", TipoDato::Entero},
+      {"CHAR", TipoDato::Texto},
+      {"TEXT", TipoDato::Texto},
+      {"CLOB", TipoDato::Texto},
+      {"BLOB", TipoDato::Binario},
+      {"BINARY", TipoDato::Binario},
+      {"REAL", TipoDato::Doble},
+      {"FLOA", TipoDato::Doble},
+      {"DOUB", TipoDato::Doble},
+      {"NUMERIC", TipoDato::Doble},
+      {"DECIMAL", TipoDato::Doble},
+      {"MONEY", TipoDato::Doble},
+      {"DATE", TipoDato::FechaHora},
+      {"TIME", TipoDato::FechaHora},
+      {"BOOL", TipoDato::Booleano},
       {"BIT", TipoDato::Booleano},
   }};
   for (const auto& [fragmento, tipo] : kFragmentos)
     if (nombre.find(fragmento) != std::string::npos) return tipo;
   return TipoDato::Nulo;  // a type we cannot name: the rows tell
+}
+
+// Every query asks again for the same few declarations: a thread reads each
+// once (matching them cost a tenth of a small query's instructions).
+TipoDato TipoDeclaradoConocido(const char* declarado) {
+  if (declarado == nullptr) return TipoDato::Nulo;
+  constexpr std::size_t kMaxConocidos = 256;
+  thread_local std::unordered_map<std::string, TipoDato> conocidos;
+  std::string clave(declarado);
+  if (const auto it = conocidos.find(clave); it != conocidos.end()) return it->second;
+  if (conocidos.size() >= kMaxConocidos) conocidos.clear();
+  const TipoDato tipo = TipoDeclarado(declarado);
+  conocidos.emplace(std::move(clave), tipo);
+  return tipo;
 }
 
 // SQLite stores date-times as text and flags as integers; for those the
@@ -77,7 +103,7 @@ class CursorSqlite final : public Cursor {
     // changed schema ("SELECT *" over a new column) tells its columns only then.
     columnas_.clear();
     for (int i = 0, n = sqlite3_column_count(s_); i < n; ++i)
-      columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclarado(sqlite3_column_decltype(s_, i))});
+      columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclaradoConocido(sqlite3_column_decltype(s_, i))});
     estado_ = fila ? Estado::Pendiente : Estado::Fin;
   }
 
@@ -207,8 +233,7 @@ class SentenciaSqlite final : public Sentencia {
 
 }  // namespace
 
-ConexionSqlite::ConexionSqlite(const std::string& archivo)
-    : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
+ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
   ConexionOciosa ociosa = TomaConexionSqlite(archivo_, identidad_);
   db_ = ociosa.db;
   cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();

@@ -25,6 +25,7 @@ struct Tramo {
 
 struct ColumnaJson {
   std::string nombre;
+  std::string nombreJson;     // the name as a JSON string, quotes included
   db::TipoDato tipo;          // declared, else the type of the first non-null value
   std::size_t mayor = 0;      // longest text (characters) or binary value (bytes)
   std::string valores;        // comma-separated values not yet moved to the file
@@ -134,6 +135,7 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     for (const auto& c : cursor.Columnas()) {
       ColumnaJson columna;
       columna.nombre = NombreLibre(columnas_, c.nombre);
+      AgregaTextoJson(columna.nombreJson, columna.nombre);
       columna.tipo = c.tipo;
       columnas_.push_back(std::move(columna));
     }
@@ -172,17 +174,22 @@ class CuerpoTablaJson final : public FuenteCuerpo {
   bool Terminada() const override { return actual_ == piezas_.size(); }
 
  private:
-  // Literal text, a column's values still in memory, or a stretch of the file.
-  using Pieza = std::variant<std::string, const std::string*, Tramo>;
+  // A stretch of marco_, a column's values still in memory, or a stretch of the file.
+  struct Marco {
+    std::size_t desde;
+    std::size_t largo;
+  };
+  using Pieza = std::variant<Marco, const std::string*, Tramo>;
 
   struct Largo {
-    std::size_t operator()(const std::string& s) const { return s.size(); }
+    std::size_t operator()(const Marco& m) const { return m.largo; }
     std::size_t operator()(const std::string* s) const { return s->size(); }
     std::size_t operator()(const Tramo& t) const { return t.largo; }
   };
 
-  static std::string_view Texto(const Pieza& pieza) {
-    if (const auto* literal = std::get_if<std::string>(&pieza)) return *literal;
+  std::string_view Texto(const Pieza& pieza) const {
+    if (const auto* marco = std::get_if<Marco>(&pieza))
+      return std::string_view(marco_).substr(marco->desde, marco->largo);
     return *std::get<const std::string*>(pieza);
   }
 
@@ -213,16 +220,20 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     }
   }
 
+  // The text around the values goes in one string, marco_, that the pieces
+  // point into: a small answer then costs no allocation per column.
   void ArmaPiezas(std::string prefijo, std::string sufijo) {
-    piezas_.reserve(2 * columnas_.size() + 2);
-    std::string texto = std::move(prefijo);
-    texto.reserve(texto.size() + 80 * columnas_.size());
+    std::string& texto = marco_;
+    texto = std::move(prefijo);
+    std::size_t largo = texto.size() + sufijo.size() + 16;
+    for (const ColumnaJson& c : columnas_) largo += 2 * c.nombreJson.size() + 80;
+    texto.reserve(largo);
     texto += "{\"table\":[";
     for (std::size_t i = 0; i < columnas_.size(); ++i) {
       const ColumnaJson& c = columnas_[i];
       const Descripcion d = Describe(c);
       texto += i > 0 ? ",[" : "[";
-      AgregaTextoJson(texto, c.nombre);
+      texto += c.nombreJson;
       texto += ',';
       AgregaEntero(texto, d.codigo);
       texto += ',';
@@ -235,22 +246,26 @@ class CuerpoTablaJson final : public FuenteCuerpo {
       texto += ",0,true,false,0,false,false]";
     }
     texto += ']';
+    piezas_.reserve(2 * columnas_.size() + 2);
+    std::size_t desde = 0;
     for (const ColumnaJson& c : columnas_) {
       texto += ',';
-      AgregaTextoJson(texto, c.nombre);
+      texto += c.nombreJson;
       texto += ":[";
-      piezas_.emplace_back(std::move(texto));
+      piezas_.emplace_back(Marco{desde, texto.size() - desde});
       for (const Tramo& t : c.tramos) piezas_.emplace_back(t);
       if (!c.valores.empty()) piezas_.emplace_back(&c.valores);
-      texto = "]";
+      desde = texto.size();
+      texto += ']';
     }
     texto += '}';
     texto += sufijo;
-    piezas_.emplace_back(std::move(texto));
+    piezas_.emplace_back(Marco{desde, texto.size() - desde});
   }
 
   std::vector<ColumnaJson> columnas_;
   std::optional<ArchivoTemporal> archivo_;  // created when the budget is first passed
+  std::string marco_;
   std::vector<Pieza> piezas_;
   std::size_t actual_ = 0;  // piece being sent
   std::size_t avance_ = 0;  // bytes of it already sent

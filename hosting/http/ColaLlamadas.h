@@ -3,8 +3,8 @@
 // client address at most `porCliente` of them. A call the limits allow runs
 // at once, on the I/O thread that read its request while a seat is free
 // there, else on a worker. Handing every call to a worker and its answer
-// back cost a quarter of a small call's server time (GetAlmacenes, 2 cores:
-// about 110 µs of CPU a call against 80 µs). Further calls wait in their
+// back cost a quarter of a small call's server time (GetAlmacenes at 64
+// connections, 2 cores: about 130 µs of CPU a call against 95 µs). Further calls wait in their
 // client's queue and run on the workers, in the order their clients' turns
 // came, as slots free: one client never takes every slot, and the others'
 // calls go on. A client's queue is bounded by its open connections, each of

@@ -29,11 +29,12 @@ inline constexpr std::size_t kMaxConexiones = 4096;
 inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
 inline constexpr unsigned kLlamadasPorCliente = 8;
 
-// All I/O threads but one may run a call each, so more of them than cores
-// keep the cores busy while some wait on a statement: on 2 cores, 6 answered
-// GetAlmacenes 1.2 times as fast as 3 (bench/carga_rest.sh).
-inline constexpr unsigned kHilosIoPorNucleo = 3;
-inline unsigned HilosIoPorOmision() { return std::max(2u, kHilosIoPorNucleo * std::thread::hardware_concurrency()); }
+// One I/O thread per core and one more: all but one may run a call each.
+// More threads pass each connection's steps among them more often: on 2
+// cores, 6 answered GetAlmacenes at 64 connections 1.2 times as fast as 3,
+// but one caller's document writes 18 % slower, at 16 context switches a
+// call against 7 (bench/carga_rest.sh, bench/documentos.sh).
+inline unsigned HilosIoPorOmision() { return std::max(2u, std::thread::hardware_concurrency() + 1); }
 
 inline constexpr unsigned kHilosMetodosPorNucleo = 4;
 // Twice what one client may run at once: one client never holds the whole lane.

@@ -3,8 +3,9 @@
 # any machine: DameToken (no database) against VersionSync and GetAlmacenes
 # (three rows) with one session per connection and without sessions, at 64
 # keep-alive connections; then GetAlmacenes at 1,000. Prints requests per
-# second, p99 and failed requests (socket errors and answers other than 200),
-# then the ratios and the targets they are read against.
+# second, p99, failed requests (socket errors and answers other than 200) and
+# the server's CPU time per request (user and system: steadier than the rate
+# on a shared machine), then the ratios and the targets they are read against.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}
@@ -17,37 +18,42 @@ arranca_servidor
 echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 EMPRESA="${TOKEN}2adDemo"
-# Each line: requests/s p99-ms failures.
+cpu_servidor() { awk '{print $14 + $15}' "/proc/$PID_SERVIDOR/stat"; }
+# Each line: requests/s p99-ms failures server-CPU-µs-per-request.
 mide() {  # connections url [sessions file]
-  local salida
+  local salida antes
+  antes=$(cpu_servidor)
   salida=$(SESIONES=${3:-} HILOS_WRK=$HILOS wrk -t$HILOS -c"$1" -d"$DURACION" --timeout 10s --latency \
            -s bench/sesiones.lua "$2")
-  sed -nE 's/^resumen: //p' <<<"$salida"
+  sed -nE 's/^resumen: //p' <<<"$salida" |
+    awk -v t="$(($(cpu_servidor) - antes))" -v hz="$(getconf CLK_TCK)" -v s="${DURACION%s}" \
+        '{ printf "%s %s %s %.0f\n", $1, $2, $3, ($1 > 0 ? t / hz * 1e6 / ($1 * s) : 0) }'
 }
 sesiones() {  # count file
   seq "$1" | xargs -P 4 -I{} bash -c "$(declare -f nueva_sesion); URL='$URL' TOKEN='$TOKEN' nueva_sesion" >"$2"
 }
 sesiones 64 "$HOME_BENCH/s64.txt"
 
-printf '== 64 keep-alive connections: requests/s, p99 ms, failures\n'
-read -r token_rps token_p99 token_f < <(mide 64 "$URL/DameToken" "$HOME_BENCH/s64.txt")
-read -r ver_rps ver_p99 ver_f < <(mide 64 "$URL/VersionSync/$EMPRESA" "$HOME_BENCH/s64.txt")
-read -r alm_rps alm_p99 alm_f < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s64.txt")
-read -r sin_rps sin_p99 sin_f < <(mide 64 "$URL/GetAlmacenes/$EMPRESA")
-printf '%-34s %8s %8s %4s\n' "DameToken" "$token_rps" "$token_p99" "$token_f" \
-  "VersionSync" "$ver_rps" "$ver_p99" "$ver_f" \
-  "GetAlmacenes, a session each" "$alm_rps" "$alm_p99" "$alm_f" \
-  "GetAlmacenes, no session" "$sin_rps" "$sin_p99" "$sin_f"
+printf '== 64 keep-alive connections: requests/s, p99 ms, failures, server CPU us/request\n'
+read -r token_rps token_p99 token_f token_cpu < <(mide 64 "$URL/DameToken" "$HOME_BENCH/s64.txt")
+read -r ver_rps ver_p99 ver_f ver_cpu < <(mide 64 "$URL/VersionSync/$EMPRESA" "$HOME_BENCH/s64.txt")
+read -r alm_rps alm_p99 alm_f alm_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s64.txt")
+read -r sin_rps sin_p99 sin_f sin_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA")
+printf '%-34s %8s %8s %4s %6s\n' "DameToken" "$token_rps" "$token_p99" "$token_f" "$token_cpu" \
+  "VersionSync" "$ver_rps" "$ver_p99" "$ver_f" "$ver_cpu" \
+  "GetAlmacenes, a session each" "$alm_rps" "$alm_p99" "$alm_f" "$alm_cpu" \
+  "GetAlmacenes, no session" "$sin_rps" "$sin_p99" "$sin_f" "$sin_cpu"
 
 sesiones 1000 "$HOME_BENCH/s1000.txt"
 printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
-read -r mil_rps mil_p99 mil_f < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
-printf '%-34s %8s %8s %4s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f"
+read -r mil_rps mil_p99 mil_f mil_cpu < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
+printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "$mil_cpu"
 
 printf '== ratios\n'
-awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" 'BEGIN {
+awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$alm_cpu" -v tc="$token_cpu" 'BEGIN {
   printf "VersionSync / DameToken           %.2f\n", v / t
-  printf "GetAlmacenes / DameToken          %.2f   (target >= 0.80)\n", a / t }'
+  printf "GetAlmacenes / DameToken          %.2f   (target >= 0.80)\n", a / t
+  printf "server CPU, DameToken / GetAlmacenes  %.2f\n", tc / ac }'
 printf 'GetAlmacenes p99, 64 connections  %s ms (target < 10 ms)\n' "$alm_p99"
 printf 'GetAlmacenes p99, 1000            %s ms (target < 50 ms), failures %s (target 0)\n' "$mil_p99" "$mil_f"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

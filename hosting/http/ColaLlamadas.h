@@ -3,12 +3,13 @@
 // client address at most `porCliente` of them. A call the limits allow runs
 // at once, on the I/O thread that read its request while a seat is free
 // there, else on a worker. Handing every call to a worker and its answer
-// back cost a quarter of a small call's server time (GetAlmacenes at 64
-// connections, 2 cores: about 130 µs of CPU a call against 95 µs). Further calls wait in their
-// client's queue and run on the workers, in the order their clients' turns
-// came, as slots free: one client never takes every slot, and the others'
-// calls go on. A client's queue is bounded by its open connections, each of
-// which waits for its answer before it reads the next request.
+// back cost 30 % of a small call's server time (GetAlmacenes at 64
+// connections, 2 cores: 119 µs of CPU a call against 84 µs, with
+// bench/carga_rest.sh). Further calls wait in their client's queue and run
+// on the workers, in the order their clients' turns came, as slots free:
+// one client never takes every slot, and the others' calls go on. A
+// client's queue is bounded by its open connections, each of which waits
+// for its answer before it reads the next request.
 #include <boost/asio/any_io_executor.hpp>
 #include <deque>
 #include <functional>

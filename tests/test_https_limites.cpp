@@ -240,15 +240,16 @@ TEST_F(Limites, LaDetencionNoEsperaAUnaVerificacionRetenida) {
 // Calls that block until the test lets them go, counting how many run at once.
 class LlamadasRetenidas {
  public:
+  // The client is the name's first letter.
   std::function<void()> Una(const std::string& nombre) {
-    return [this, nombre] {
+    return [this, nombre, cliente = nombre.substr(0, 1)] {
       std::unique_lock bloqueo(mutex_);
-      maximo_[nombre.substr(0, 1)] = std::max(maximo_[nombre.substr(0, 1)], ++dentro_[nombre.substr(0, 1)]);
+      maximo_[cliente] = std::max(maximo_[cliente], ++dentro_[cliente]);
       maximoTotal_ = std::max(maximoTotal_, ++dentroTotal_);
       orden_.push_back(nombre);
       cambio_.notify_all();
       cambio_.wait(bloqueo, [&] { return suelta_; });
-      --dentro_[nombre.substr(0, 1)];
+      --dentro_[cliente];
       --dentroTotal_;
       ++hechas_;
       cambio_.notify_all();
@@ -276,7 +277,7 @@ class LlamadasRetenidas {
   std::mutex mutex_;
   std::condition_variable cambio_;
   bool suelta_ = false;
-  std::map<std::string, int> dentro_, maximo_;  // by client: the name's first letter
+  std::map<std::string, int> dentro_, maximo_;  // by client
   int dentroTotal_ = 0, maximoTotal_ = 0, hechas_ = 0;
   std::vector<std::string> orden_;
 };

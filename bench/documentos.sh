@@ -13,8 +13,8 @@ echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 export TOKEN_EMPRESA="${TOKEN}2adDemo"
 METODO="https://127.0.0.1:$PUERTO/"
 
-commits=$("$COMMITS" "$HOME_BENCH")
-echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s"
+read -r commits cpu_commit < <("$COMMITS" "$HOME_BENCH")
+echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s; $cpu_commit µs of CPU a commit"
 # The server's user and system time, in clock ticks.
 cpu_servidor() { awk '{print $14 + $15}' "/proc/$PID_SERVIDOR/stat"; }
 echo "== 1 caller"
@@ -28,9 +28,10 @@ por_segundo() { sed -nE 's/.*: ([0-9.]+) documentos\/s.*/\1/p' <<<"$1"; }
 llamadas() { sed -nE 's/.*\(([0-9]+) llamadas\/s\).*/\1/p' <<<"$1"; }
 awk -v u="$(por_segundo "$uno")" -v d="$(por_segundo "$dieciseis")" -v c="$commits" \
     -v ticks="$((cpu_despues - cpu_antes))" -v hz="$(getconf CLK_TCK)" -v l="$(llamadas "$uno")" \
-    -v s="${DURACION%s}" 'BEGIN {
+    -v s="${DURACION%s}" -v cc="$cpu_commit" 'BEGIN {
   printf "== ratios\n1 caller / disk limit (%.0f documents/s)   %.2f   (target >= 0.50)\n", c / 11, u / (c / 11)
   printf "16 callers / 1 caller                     %.2f   (target >= 1.00)\n", d / u
-  printf "server CPU per write call, 1 caller       %.3f ms (commit included; target 0.3 ms over it)\n",
-         ticks / hz * 1000 / (l * s) }'
+  cpu = ticks / hz * 1000 / (l * s)
+  printf "server CPU per write call, 1 caller       %.3f ms (%.3f ms with its commit)   (target <= 0.3 ms over the commit)\n",
+         cpu - cc / 1000, cpu }'
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

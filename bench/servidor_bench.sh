@@ -20,6 +20,8 @@ arranca_servidor() {
     curl -sk "$URL/DameToken" >/dev/null 2>&1 && break
     sleep 0.1
   done
+  # A port already taken would have the run measure another server.
+  kill -0 "$PID_SERVIDOR" 2>/dev/null || { echo "the server did not start (port $PUERTO taken?)" >&2; exit 1; }
   TOKEN=$(curl -sk "$URL/DameToken" | sed -E 's/.*"result":\["([0-9]+)"\].*/\1/')
 }
 

@@ -58,6 +58,7 @@ TServerMethodsSync::TServerMethodsSync() = default;
 TServerMethodsSync::~TServerMethodsSync() = default;
 
 bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
+  if (enLlamada_ && !tokenAceptado_.empty() && pValue == tokenAceptado_) return true;
   const auto valores = EsperaDescongelado();
   if (!valores) return false;
   const TextoToken texto = LeeTextoToken(pValue);
@@ -67,6 +68,7 @@ bool TServerMethodsSync::ValidaToken(const std::string& pValue) {
   }
   empresa_.ApuntaStringConeccion(texto.empresa.empty() ? "1" : texto.empresa, texto.tipoSistema,
                                  std::span(*valores).subspan(1));
+  if (enLlamada_) tokenAceptado_ = pValue;
   return true;
 }
 

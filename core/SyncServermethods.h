@@ -29,6 +29,24 @@ class TServerMethodsSync {
   TServerMethodsSync(const TServerMethodsSync&) = delete;
   TServerMethodsSync& operator=(const TServerMethodsSync&) = delete;
 
+  // One remote call. The methods a call passes through (AgregaDetalle, then
+  // AgregaDetalleValidaDuplicado, then AgregaDetalleUM) each check the token,
+  // and each check reads the store; inside this scope a token accepted once
+  // stays accepted until the call ends. Outside one, every check reads the store.
+  class Llamada {
+   public:
+    explicit Llamada(TServerMethodsSync& pInstancia) : instancia_(pInstancia) { instancia_.enLlamada_ = true; }
+    ~Llamada() {
+      instancia_.enLlamada_ = false;
+      instancia_.tokenAceptado_.clear();
+    }
+    Llamada(const Llamada&) = delete;
+    Llamada& operator=(const Llamada&) = delete;
+
+   private:
+    TServerMethodsSync& instancia_;
+  };
+
   // The token and the program (core/SyncServermethods.cpp).
   bool ValidaToken(const std::string& pValue);
   std::int32_t VersionSync(const std::string& Token);
@@ -249,6 +267,8 @@ class TServerMethodsSync {
   DataSet ListaEmpresas(const std::string& Token, const char* baseGeneral, const char* consulta);
 
   Empresa empresa_;
+  bool enLlamada_ = false;
+  std::string tokenAceptado_;  // within a Llamada: the token its first check accepted
 };
 
 }  // namespace quorvex

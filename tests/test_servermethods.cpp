@@ -193,6 +193,24 @@ TEST_F(MetodosServidor, CongeladoDetieneLaVerificacionHastaQueCambia) {
   EXPECT_TRUE(verificacion.get());
 }
 
+// Inside one call a token checked once is not checked again, so a nested
+// method neither re-reads the store nor fails halfway when the token rotates
+// mid-call; the next call checks afresh.
+TEST_F(MetodosServidor, DentroDeUnaLlamadaElTokenSeVerificaUnaVez) {
+  const std::string token = std::string(kAnterior) + "2adDemo";
+  {
+    const TServerMethodsSync::Llamada llamada(metodos_);
+    ASSERT_TRUE(metodos_.ValidaToken(token));
+    TokenAcceso::Global().Fija("333333333", kActual);
+    EXPECT_TRUE(metodos_.ValidaToken(token)) << "the call that began goes on";
+    EXPECT_EQ(metodos_.EmpresaActual().Nombre(), "adDemo");
+    EXPECT_FALSE(metodos_.ValidaToken("4444444442adDemo")) << "another token is still checked";
+  }
+  EXPECT_FALSE(metodos_.ValidaToken(token)) << "after the call, the rotated-out token is refused";
+  const TServerMethodsSync::Llamada siguiente(metodos_);
+  EXPECT_FALSE(metodos_.ValidaToken(token)) << "a new call does not inherit the last one's check";
+}
+
 // A flood of refused tokens leaves a few lines naming the caller, not one per call.
 TEST_F(MetodosServidor, LosTokensRechazadosSeAnotanConMedida) {
   {

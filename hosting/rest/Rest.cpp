@@ -174,6 +174,7 @@ std::optional<Respuesta> TransporteRest::Llama(const PeticionRest& peticion, std
       else if (!turno.try_lock())
         return std::nullopt;
       TServerMethodsSync& instancia = sesion.Instancia();
+      const TServerMethodsSync::Llamada llamada(instancia);
       respuesta = RespuestaResultado(metodo->invoca(instancia, argumentos), presupuesto_);
     }
     if (peticion.verbo == http::verb::put) respuesta.http.result(http::status::created);

@@ -2,7 +2,9 @@
 # Small calls through the whole stack, in one run so that the ratios hold on
 # any machine: DameToken (no database) against VersionSync and GetAlmacenes
 # (three rows) with one session per connection and without sessions, at 64
-# keep-alive connections; then GetAlmacenes at 1,000. Prints requests per
+# keep-alive connections; then GetAlmacenes at 1,000, all calling at once and
+# 64 calling while the other 936 stay open and idle, as client applications
+# mostly hold theirs. Prints requests per
 # second, p99, failed requests (socket errors and answers other than 200) and
 # the server's CPU time per request (user and system: steadier than the rate
 # on a shared machine), then the ratios and the targets they are read against.
@@ -48,6 +50,16 @@ sesiones 1000 "$HOME_BENCH/s1000.txt"
 printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
 read -r mil_rps mil_p99 mil_f mil_cpu < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
 printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "$mil_cpu"
+printf '== 1000 keep-alive connections: 936 held idle, 64 calling GetAlmacenes\n'
+python3 bench/conexiones.py "$PUERTO" 936 127.0.0.1 "$((${DURACION%s} + 30))" >"$HOME_BENCH/ociosas.txt" &
+OCIOSAS=$!
+until [ -s "$HOME_BENCH/ociosas.txt" ]; do sleep 0.2; done
+cat "$HOME_BENCH/ociosas.txt"
+# Sessions still alive: the run without sessions opened enough to retire the first 64.
+head -64 "$HOME_BENCH/s1000.txt" >"$HOME_BENCH/s64.txt"
+read -r mix_rps mix_p99 mix_f mix_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s64.txt")
+kill "$OCIOSAS" && wait "$OCIOSAS" 2>/dev/null || true
+printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mix_rps" "$mix_p99" "$mix_f" "$mix_cpu"
 
 printf '== ratios\n'
 awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$alm_cpu" -v tc="$token_cpu" 'BEGIN {
@@ -56,4 +68,6 @@ awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$alm_cpu" -v tc="$t
   printf "server CPU, DameToken / GetAlmacenes  %.2f\n", tc / ac }'
 printf 'GetAlmacenes p99, 64 connections  %s ms (target < 10 ms)\n' "$alm_p99"
 printf 'GetAlmacenes p99, 1000            %s ms (target < 50 ms), failures %s (target 0)\n' "$mil_p99" "$mil_f"
+awk -v c=1000 -v r="$mil_rps" 'BEGIN { printf "  all 1000 calling: the mean alone is %.0f ms (connections / rate)\n", c / r * 1000 }'
+printf '  64 of 1000 calling: p99 %s ms, failures %s\n' "$mix_p99" "$mix_f"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

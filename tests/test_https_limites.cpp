@@ -344,6 +344,35 @@ TEST(ColaLlamadas, LosTurnosSeAlternanEntreClientes) {
   hilos.join();
 }
 
+// A worker that finishes a call runs the next waiting one itself instead of
+// handing it on, which would wake a thread for nothing; once the server
+// stops, it hands it on, so that the stopping pool drops what still waits.
+// The executor's run counts the handlers: one means the second call ran
+// inside the first's.
+TEST(ColaLlamadas, ElTrabajadorSigueConLaLlamadaQueEsperaSalvoAlDetenerse) {
+  for (const bool detenido : {false, true}) {
+    net::io_context io;
+    db::Interrupcion interrupcion;
+    ColaLlamadas cola(io.get_executor(), interrupcion, 1, 2, 0);
+    std::promise<void> empezada, suelta;
+    std::shared_future<void> sueltaCompartida = suelta.get_future().share();
+    bool segundaCorrio = false;
+    cola.Ejecuta("10.0.0.1", [&] {
+      empezada.set_value();
+      sueltaCompartida.wait();
+    });
+    std::size_t manejadores = 0;
+    std::thread trabajador([&] { manejadores = io.run(); });
+    empezada.get_future().wait();
+    cola.Ejecuta("10.0.0.2", [&] { segundaCorrio = true; });  // waits: the one slot is taken
+    if (detenido) interrupcion.Interrumpe();
+    suelta.set_value();
+    trabajador.join();
+    EXPECT_TRUE(segundaCorrio) << detenido;
+    EXPECT_EQ(manejadores, detenido ? 2u : 1u) << detenido;
+  }
+}
+
 class LimitesDemo : public pruebas::ConServidorDemo {};
 
 TEST_F(LimitesDemo, UnaSentenciaQuePasaElLimiteConfiguradoDaLaTablaError) {

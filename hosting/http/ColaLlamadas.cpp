@@ -29,31 +29,45 @@ void ColaLlamadas::Ejecuta(const std::string& cliente, std::function<void()> lla
     aqui = enCursoEnLinea_ < enLinea_;
     if (aqui) ++enCursoEnLinea_;
   }
-  if (aqui) return Corre(cliente, llamada, true);
-  boost::asio::post(ejecutor_,
-                    [this, cliente, llamada = std::move(llamada)]() mutable { Corre(cliente, llamada, false); });
+  if (aqui) return Corre(cliente, std::move(llamada), true);
+  boost::asio::post(ejecutor_, [this, cliente, llamada = std::move(llamada)]() mutable {
+    Corre(std::move(cliente), std::move(llamada), false);
+  });
 }
 
-void ColaLlamadas::Corre(const std::string& cliente, std::function<void()>& llamada, bool enLinea) {
-  {
-    db::Interrupcion::Ambito ambito(interrupcion_);
-    llamada();
+void ColaLlamadas::Corre(std::string cliente, std::function<void()> llamada, bool enLinea) {
+  for (;;) {
+    {
+      db::Interrupcion::Ambito ambito(interrupcion_);
+      llamada();
+    }
+    std::optional<Llamada> siguiente = Termina(cliente, enLinea);
+    if (!siguiente) return;
+    // A worker goes on with the next waiting call itself: handing it to
+    // another worker would wake a thread for nothing. An I/O thread does not:
+    // it may hold the strand of the connection that waits for the answer just
+    // made. Nor does any thread once the server stops, so that the pool drops
+    // what still waits.
+    if (enLinea || interrupcion_.Interrumpida()) {
+      boost::asio::post(ejecutor_, [this, s = std::move(*siguiente)]() mutable {
+        Corre(std::move(s.first), std::move(s.second), false);
+      });
+      return;
+    }
+    cliente = std::move(siguiente->first);
+    llamada = std::move(siguiente->second);
   }
-  std::optional<Llamada> siguiente;
-  {
-    std::lock_guard bloqueo(mutex_);
-    --enCurso_;
-    if (enLinea) --enCursoEnLinea_;
-    const auto it = clientes_.find(cliente);
-    --it->second.enCurso;
-    PideTurno(cliente, it->second);
-    if (it->second.enCurso == 0 && it->second.espera.empty()) clientes_.erase(it);
-    siguiente = TomaSiguiente();
-  }
-  // Not run here: this thread may hold the strand of the connection that
-  // waits for the answer just made.
-  if (siguiente)
-    boost::asio::post(ejecutor_, [this, s = std::move(*siguiente)]() mutable { Corre(s.first, s.second, false); });
+}
+
+std::optional<ColaLlamadas::Llamada> ColaLlamadas::Termina(const std::string& cliente, bool enLinea) {
+  std::lock_guard bloqueo(mutex_);
+  --enCurso_;
+  if (enLinea) --enCursoEnLinea_;
+  const auto it = clientes_.find(cliente);
+  --it->second.enCurso;
+  PideTurno(cliente, it->second);
+  if (it->second.enCurso == 0 && it->second.espera.empty()) clientes_.erase(it);
+  return TomaSiguiente();
 }
 
 void ColaLlamadas::PideTurno(const std::string& cliente, Cliente& c) {

@@ -46,7 +46,10 @@ class ColaLlamadas {
   using Llamada = std::pair<std::string, std::function<void()>>;
 
   // Runs a call that holds its slots, then hands them on.
-  void Corre(const std::string& cliente, std::function<void()>& llamada, bool enLinea);
+  void Corre(std::string cliente, std::function<void()> llamada, bool enLinea);
+  // Gives back a finished call's slots; the waiting call that may run now,
+  // with its slots taken.
+  std::optional<Llamada> Termina(const std::string& cliente, bool enLinea);
   // Under mutex_: lists the client for a turn when a call of its waits and
   // only the total holds it back.
   void PideTurno(const std::string& cliente, Cliente& c);

@@ -53,7 +53,7 @@ printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "
 printf '== 1000 keep-alive connections: 936 held idle, 64 calling GetAlmacenes\n'
 python3 bench/conexiones.py "$PUERTO" 936 127.0.0.1 "$((${DURACION%s} + 30))" >"$HOME_BENCH/ociosas.txt" &
 OCIOSAS=$!
-until [ -s "$HOME_BENCH/ociosas.txt" ]; do sleep 0.2; done
+until [ -s "$HOME_BENCH/ociosas.txt" ] || ! kill -0 "$OCIOSAS" 2>/dev/null; do sleep 0.2; done
 cat "$HOME_BENCH/ociosas.txt"
 # Sessions still alive: the run without sessions opened enough to retire the first 64.
 head -64 "$HOME_BENCH/s1000.txt" >"$HOME_BENCH/s64.txt"

@@ -4,10 +4,10 @@
 # (three rows) with one session per connection and without sessions, at 64
 # keep-alive connections; then GetAlmacenes at 1,000, all calling at once and
 # 64 calling while the other 936 stay open and idle, as client applications
-# mostly hold theirs. Prints requests per
-# second, p99, failed requests (socket errors and answers other than 200) and
-# the server's CPU time per request (user and system: steadier than the rate
-# on a shared machine), then the ratios and the targets they are read against.
+# mostly hold theirs. Prints requests per second, p99, failed requests
+# (socket errors and answers other than 200) and the server's CPU time per
+# request (user and system: steadier than the rate on a shared machine), then
+# the ratios and the targets they are read against.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}

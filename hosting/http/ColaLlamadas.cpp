@@ -30,8 +30,12 @@ void ColaLlamadas::Ejecuta(const std::string& cliente, std::function<void()> lla
     if (aqui) ++enCursoEnLinea_;
   }
   if (aqui) return Corre(cliente, std::move(llamada), true);
-  boost::asio::post(ejecutor_, [this, cliente, llamada = std::move(llamada)]() mutable {
-    Corre(std::move(cliente), std::move(llamada), false);
+  Delega({cliente, std::move(llamada)});
+}
+
+void ColaLlamadas::Delega(Llamada llamada) {
+  boost::asio::post(ejecutor_, [this, l = std::move(llamada)]() mutable {
+    Corre(std::move(l.first), std::move(l.second), false);
   });
 }
 
@@ -48,12 +52,7 @@ void ColaLlamadas::Corre(std::string cliente, std::function<void()> llamada, boo
     // it may hold the strand of the connection that waits for the answer just
     // made. Nor does any thread once the server stops, so that the pool drops
     // what still waits.
-    if (enLinea || interrupcion_.Interrumpida()) {
-      boost::asio::post(ejecutor_, [this, s = std::move(*siguiente)]() mutable {
-        Corre(std::move(s.first), std::move(s.second), false);
-      });
-      return;
-    }
+    if (enLinea || interrupcion_.Interrumpida()) return Delega(std::move(*siguiente));
     cliente = std::move(siguiente->first);
     llamada = std::move(siguiente->second);
   }

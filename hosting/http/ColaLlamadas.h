@@ -45,8 +45,11 @@ class ColaLlamadas {
   };
   using Llamada = std::pair<std::string, std::function<void()>>;
 
-  // Runs a call that holds its slots, then hands them on.
+  // Runs a call that holds its slots, then hands them on: on a worker, by
+  // running the waiting call they let run, and so on.
   void Corre(std::string cliente, std::function<void()> llamada, bool enLinea);
+  // Runs a call that holds its slots on a worker.
+  void Delega(Llamada llamada);
   // Gives back a finished call's slots; the waiting call that may run now,
   // with its slots taken.
   std::optional<Llamada> Termina(const std::string& cliente, bool enLinea);

@@ -132,6 +132,9 @@ std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::s
 class CuerpoTablaJson final : public FuenteCuerpo {
  public:
   CuerpoTablaJson(db::Cursor& cursor, std::string prefijo, std::string sufijo, std::size_t presupuesto) {
+    // Growing it moved every column built so far: 2,500 of the 44,600
+    // instructions of an 11-column, 3-row answer (callgrind).
+    columnas_.reserve(cursor.Columnas().size());
     for (const auto& c : cursor.Columnas()) {
       ColumnaJson columna;
       columna.nombre = NombreLibre(columnas_, c.nombre);

@@ -15,6 +15,7 @@
 #include "base/Utiles.h"
 #include "core/Bitacora.h"
 #include "core/Programa.h"
+#include "db/IndiceWal.h"
 
 namespace quorvex {
 
@@ -71,7 +72,10 @@ std::string TextoColumna(sqlite3_stmt* sentencia, int columna) {
 // per token check (a fifth of a small call's time); the file's data version
 // (PRAGMA data_version, a step on a kept statement) changes with every commit
 // of any other connection or process, so the values are kept only while it
-// stays the same: a change is still seen by the next read.
+// stays the same: a change is still seen by the next read. That step is a
+// read transaction too (two fcntl locks and 2,500 instructions on every
+// token check), so it is taken only when the WAL index header moved since
+// the version was last read.
 class Almacen {
  public:
   explicit Almacen(const std::filesystem::path& ruta) : ruta_(ruta) {
@@ -82,6 +86,8 @@ class Almacen {
     if (rc != SQLITE_OK) Falla(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, kEsperaOcupadoMs);
     if (sqlite3_exec(db, kCreaTabla, nullptr, nullptr, nullptr) != SQLITE_OK) Falla();
+    // After that first read this connection holds the index open.
+    indice_.emplace(ruta_);
     lee_ = Prepara(kLee);
     guarda_ = Prepara(kGuarda);
     lista_ = Prepara(kLista);
@@ -95,14 +101,17 @@ class Almacen {
   // (deleted and created anew), so that the thread opens the current file.
   bool Vigente(const std::filesystem::path& ruta) const { return ruta == ruta_ && IdentidadDe(ruta) == identidad_; }
 
-  // Several values as of one moment of the file. The data version alone
-  // (one step) when every value is kept; otherwise one read transaction, in
+  // Several values as of one moment of the file. Nothing but the index
+  // header when every value is kept and the file has not changed; the data
+  // version (one step) when it may have; otherwise one read transaction, in
   // which the version is checked again and only the values not kept are read.
   std::vector<std::string> Lee(std::span<const std::string> nombres) {
-    CompruebaVersion();
+    if (const auto cabecera = indice_->Lee(); !cabecera || cabecera != cabeceraLeida_) CompruebaVersion();
     if (auto valores = Guardados(nombres)) return *std::move(valores);
     Paso(inicia_.get());
     try {
+      // Here the step also starts the transaction's snapshot, which the
+      // values read next must share with those kept.
       CompruebaVersion();
       for (const auto& nombre : nombres)
         if (!leidos_.contains(nombre)) leidos_.emplace(nombre, LeeDelArchivo(nombre));
@@ -149,12 +158,16 @@ class Almacen {
     return {};
   }
 
-  // Drops the values kept once the file changed since they were read.
+  // Drops the values kept once the file changed since they were read. The
+  // header is read before the version: a commit in between then only makes
+  // the next check take this path again.
   void CompruebaVersion() {
+    const auto cabecera = indice_->Lee();
     if (const auto version = DataVersion(); version != versionLeida_) {
       leidos_.clear();
       versionLeida_ = version;
     }
+    cabeceraLeida_ = cabecera;
   }
 
   // The values kept, when all are.
@@ -196,8 +209,10 @@ class Almacen {
   Base base_;
   Sentencia lee_, guarda_, lista_, version_, inicia_, termina_;
   IdentidadArchivo identidad_;
-  std::unordered_map<std::string, std::string> leidos_;  // a missing value as empty text
-  std::optional<std::int64_t> versionLeida_;             // of leidos_
+  std::unordered_map<std::string, std::string> leidos_;   // a missing value as empty text
+  std::optional<std::int64_t> versionLeida_;              // of leidos_
+  std::optional<db::IndiceWal> indice_;                   // after base_: unmapped before the connection closes
+  std::optional<db::IndiceWal::Cabecera> cabeceraLeida_;  // read just before versionLeida_ was
 };
 
 thread_local std::unique_ptr<Almacen> tAlmacen;

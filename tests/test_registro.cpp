@@ -96,8 +96,8 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
   GuardaDatoRegestry("Congelado", "N");
   GuardaDatoRegestry("Provider", "SQLite");
   const auto configura = [&](const std::string& nombre, const std::string& valor) {
-    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() +
-                              " config set " + nombre + " " + valor + " >/dev/null 2>&1";
+    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() + " config set " +
+                              nombre + " " + valor + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
   };
   const std::initializer_list<std::string> nombres = {"Congelado", "Provider", "Nuevo"};
@@ -114,6 +114,30 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
     esperado[caso.indice] = caso.valor;
     EXPECT_EQ(LeeDatosRegestry(nombres), esperado) << nombre;
   }
+}
+
+// A thread keeps its values while the store's WAL index stands still; each
+// commit of another connection moves it, including those right after a
+// checkpoint that emptied the log.
+TEST_F(Registro, CadaCambioDeOtraConexionSeVeTambienTrasUnCheckpoint) {
+  GuardaDatoRegestry("Congelado", "N");
+  ASSERT_EQ(LeeDatoRegestry("Congelado"), "N");
+  sqlite3* otra = nullptr;
+  const auto archivo = DirectorioPrograma() / kArchivoConfiguracion;
+  ASSERT_EQ(sqlite3_open(archivo.c_str(), &otra), SQLITE_OK);
+  sqlite3_busy_timeout(otra, 5000);
+  for (int i = 0; i < 30; ++i) {
+    const char* antes = i % 3 == 0   ? ""
+                        : i % 3 == 1 ? "PRAGMA wal_checkpoint(TRUNCATE);"
+                                     : "PRAGMA wal_checkpoint(RESTART);";
+    const std::string valor = "v" + std::to_string(i);
+    const std::string sql =
+        std::string(antes) + "UPDATE configuracion SET value = '" + valor + "' WHERE name = 'Congelado'";
+    ASSERT_EQ(sqlite3_exec(otra, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otra);
+    EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << antes;
+    EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << "kept: " << antes;
+  }
+  sqlite3_close(otra);
 }
 
 TEST_F(Registro, OtroHiloVeLoQueEsteEscribe) {

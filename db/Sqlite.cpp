@@ -195,8 +195,7 @@ class SentenciaSqlite final : public Sentencia {
 
   void Asigna(std::string_view nombre, const Valor& valor) override {
     cursor_.Cierra();  // a statement takes new values only between runs
-    const std::string marca = ":" + std::string(nombre);
-    const int i = sqlite3_bind_parameter_index(s_, marca.c_str());
+    const int i = IndiceParametro(nombre);
     if (i == 0) throw Error("Parámetro desconocido: " + std::string(nombre));
     if (std::visit(Enlaza{s_, i}, valor) != SQLITE_OK) Falla(sqlite3_db_handle(s_));
   }
@@ -225,10 +224,26 @@ class SentenciaSqlite final : public Sentencia {
   const std::string& Texto() const override { return texto_; }
 
  private:
+  // SQLite finds a parameter by name going through every name, so the values
+  // of a movement's insert (over a hundred columns, assigned in the order
+  // the text names them) cost a quadratic search: the parameter after the
+  // last one assigned is tried first. Zero when no parameter has the name.
+  int IndiceParametro(std::string_view nombre) {
+    const int siguiente = ultimoParametro_ + 1;
+    if (siguiente <= sqlite3_bind_parameter_count(s_)) {
+      const char* marca = sqlite3_bind_parameter_name(s_, siguiente);
+      if (marca != nullptr && marca[0] == ':' && std::string_view(marca + 1) == nombre)
+        return ultimoParametro_ = siguiente;
+    }
+    const std::string marca = ":" + std::string(nombre);
+    return ultimoParametro_ = sqlite3_bind_parameter_index(s_, marca.c_str());
+  }
+
   sqlite3_stmt* s_;
   std::string texto_;
   CursorSqlite cursor_;
   std::weak_ptr<CacheSentencias> cache_;
+  int ultimoParametro_ = 0;
 };
 
 }  // namespace

@@ -173,6 +173,21 @@ TEST_F(BaseSqlite, UnaSentenciaSeVuelveAAsignarYCorrer) {
             (Tabla{{"1.25"}, {"2.25"}}));
 }
 
+// Parameters assigned in any order, with names that begin alike and one
+// named twice in the text, each take their own value.
+TEST_F(BaseSqlite, CadaParametroTomaSuValorEnCualquierOrden) {
+  auto db = AbreEmpresa("CREATE TABLE t(x, y, z, w);");
+  const std::vector<std::vector<std::string>> ordenes = {
+      {"a", "ab", "b"}, {"b", "ab", "a"}, {"ab", "a", "b"}, {"a", "b", "ab"}};
+  auto inserta = db->Prepara("INSERT INTO t VALUES (:ab, :a, :b, :ab)");
+  for (const auto& orden : ordenes) {
+    for (const auto& nombre : orden) inserta->Asigna(nombre, std::string("v") + nombre);
+    EXPECT_EQ(inserta->Ejecuta(), 1);
+  }
+  const std::vector<std::string> fila = {"vab", "va", "vb", "vab"};
+  EXPECT_EQ(Filas(db->Prepara("SELECT * FROM t")->Abre()), Tabla(ordenes.size(), fila));
+}
+
 TEST_F(BaseSqlite, ElCursorLeeMuchasFilasConNombresTiposYNulos) {
   auto db = AbreEmpresa(
       "CREATE TABLE movimientos(id INTEGER, producto CHAR(20), cantidad REAL, fecha DATETIME, cancelado BIT);"

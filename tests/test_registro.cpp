@@ -96,8 +96,8 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
   GuardaDatoRegestry("Congelado", "N");
   GuardaDatoRegestry("Provider", "SQLite");
   const auto configura = [&](const std::string& nombre, const std::string& valor) {
-    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() + " config set " +
-                              nombre + " " + valor + " >/dev/null 2>&1";
+    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() +
+                              " config set " + nombre + " " + valor + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
   };
   const std::initializer_list<std::string> nombres = {"Congelado", "Provider", "Nuevo"};

@@ -225,9 +225,10 @@ class SentenciaSqlite final : public Sentencia {
 
  private:
   // SQLite finds a parameter by name going through every name, so the values
-  // of a movement's insert (over a hundred columns, assigned in the order
-  // the text names them) cost a quadratic search: the parameter after the
-  // last one assigned is tried first. Zero when no parameter has the name.
+  // of a movement's insert (67 columns, assigned in the order the text names
+  // them) cost a quadratic search: 95,000 of the 635,000 instructions of a
+  // write call (callgrind). The parameter after the last one assigned is
+  // tried first. Zero when no parameter has the name.
   int IndiceParametro(std::string_view nombre) {
     const int siguiente = ultimoParametro_ + 1;
     if (siguiente <= sqlite3_bind_parameter_count(s_)) {

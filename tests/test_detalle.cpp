@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/Bitacora.h"
+#include "core/Programa.h"
 #include "tests/BaseEmpresaPrueba.h"
 
 namespace quorvex {
@@ -144,6 +149,27 @@ TEST_F(Detalle, ConPreciosConIvaSoloQuedaElPrimerImpuesto) {
   EXPECT_EQ(r["CPRECIOCAPTURADO"], "11.56");  // the captured price, rounded
   for (const char* cero : {"CIMPUESTO2", "CPORCENTAJEIMPUESTO2", "CRETENCION1", "CPORCENTAJERETENCION1"})
     EXPECT_EQ(r[cero], "0.0") << cero;
+}
+
+// With the detail log on, the movement's amounts are logged once rounded,
+// in this order (prices to two decimals, units to none).
+TEST_F(Detalle, LaBitacoraDetalladaMuestraLosImportesRedondeados) {
+  FijaBitacoraMActiva(true);
+  const std::int32_t id = Agrega(TextoMovimiento({{4, "2.5"}}));
+  FijaBitacoraMActiva(false);
+  ASSERT_NE(id, 0);
+  std::ifstream archivo(DirectorioPrograma() / NombreArchivoBitacora(std::chrono::system_clock::now()));
+  std::vector<std::string> lineas;
+  for (std::string linea; std::getline(archivo, linea);) lineas.push_back(linea);
+  const std::vector<std::string> esperadas = {
+      "pCPORCENTAJEIMPUESTO1 CIMPUESTO1 16", "pCUNIDADES 3", "PrecioSinIVA 10.13", "pCDESCUENTO1 1",
+      "pCPRECIO 10.13", "pCPRECIOCAPTURADO 10.13", "pCNETO 20.25", "pNetoSDes 19.25", "pCIMPUESTO1 3.24",
+      "pCPORCENTAJERETENCION1 0", "pCTOTAL 23.49"};
+  auto desde = lineas.begin();
+  for (const auto& esperada : esperadas) {
+    desde = std::find_if(desde, lineas.end(), [&](const std::string& l) { return l.ends_with(" " + esperada); });
+    ASSERT_NE(desde, lineas.end()) << "falta, o fuera de orden: " << esperada;
+  }
 }
 
 TEST_F(Detalle, ElTipoPedidoYSuEfectoEnExistencias) {

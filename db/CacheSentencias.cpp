@@ -12,15 +12,12 @@ sqlite3_stmt* CacheSentencias::Toma(const std::string& texto) {
   return sentencia;
 }
 
-void CacheSentencias::Devuelve(const std::string& texto, sqlite3_stmt* sentencia) {
+void CacheSentencias::Devuelve(std::string texto, sqlite3_stmt* sentencia) {
   sqlite3_reset(sentencia);
   sqlite3_clear_bindings(sentencia);
-  if (guardadas_.contains(texto)) {
-    sqlite3_finalize(sentencia);
-    return;
-  }
-  if (guardadas_.size() >= kMaximo) Vacia();
-  guardadas_.emplace(texto, sentencia);
+  if (guardadas_.size() >= kMaximo && !guardadas_.contains(texto)) Vacia();
+  // The text is moved in: a movement's insert runs to kilobytes.
+  if (!guardadas_.try_emplace(std::move(texto), sentencia).second) sqlite3_finalize(sentencia);
 }
 
 void CacheSentencias::Vacia() {

@@ -27,7 +27,7 @@ class CacheSentencias {
   // Keeps a statement taken or prepared for that text, reset and without
   // bindings, so that nothing of this run reaches the next; finalizes it
   // when another is kept for the text already.
-  void Devuelve(const std::string& texto, sqlite3_stmt* sentencia);
+  void Devuelve(std::string texto, sqlite3_stmt* sentencia);
   // Statements kept.
   int Cantidad() const { return static_cast<int>(guardadas_.size()); }
 

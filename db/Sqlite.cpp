@@ -186,7 +186,7 @@ class SentenciaSqlite final : public Sentencia {
       : s_(sentencia), texto_(std::move(texto)), cursor_(sentencia), cache_(std::move(cache)) {}
   ~SentenciaSqlite() override {
     if (const auto cache = cache_.lock())
-      cache->Devuelve(texto_, s_);
+      cache->Devuelve(std::move(texto_), s_);
     else
       sqlite3_finalize(s_);
   }

@@ -4,24 +4,24 @@ namespace quorvex::db {
 
 CacheSentencias::~CacheSentencias() { Vacia(); }
 
-sqlite3_stmt* CacheSentencias::Toma(const std::string& texto) {
+CacheSentencias::Guardada CacheSentencias::Toma(const std::string& texto) {
   const auto it = guardadas_.find(texto);
-  if (it == guardadas_.end()) return nullptr;
-  sqlite3_stmt* sentencia = it->second;
+  if (it == guardadas_.end()) return {};
+  Guardada guardada = std::move(it->second);
   guardadas_.erase(it);
-  return sentencia;
+  return guardada;
 }
 
-void CacheSentencias::Devuelve(std::string texto, sqlite3_stmt* sentencia) {
-  sqlite3_reset(sentencia);
-  sqlite3_clear_bindings(sentencia);
+void CacheSentencias::Devuelve(std::string texto, Guardada guardada) {
+  sqlite3_reset(guardada.sentencia);
+  sqlite3_clear_bindings(guardada.sentencia);
   if (guardadas_.size() >= kMaximo && !guardadas_.contains(texto)) Vacia();
   // The text is moved in: a movement's insert runs to kilobytes.
-  if (!guardadas_.try_emplace(std::move(texto), sentencia).second) sqlite3_finalize(sentencia);
+  if (!guardadas_.try_emplace(std::move(texto), std::move(guardada)).second) sqlite3_finalize(guardada.sentencia);
 }
 
 void CacheSentencias::Vacia() {
-  for (const auto& [texto, sentencia] : guardadas_) sqlite3_finalize(sentencia);
+  for (const auto& [texto, guardada] : guardadas_) sqlite3_finalize(guardada.sentencia);
   guardadas_.clear();
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvex::db {
 
@@ -21,13 +22,20 @@ class CacheSentencias {
   CacheSentencias(const CacheSentencias&) = delete;
   CacheSentencias& operator=(const CacheSentencias&) = delete;
 
+  // A statement with the names of its parameters once they were looked up:
+  // SQLite finds a parameter by name or number only by going through all.
+  struct Guardada {
+    sqlite3_stmt* sentencia = nullptr;
+    std::vector<std::string> parametros{};  // in order, without their ':'; empty until looked up
+  };
+
   // The statement kept for that text, taken out (a second user of the same
-  // text prepares its own), or nullptr.
-  sqlite3_stmt* Toma(const std::string& texto);
+  // text prepares its own); sentencia is nullptr when there is none.
+  Guardada Toma(const std::string& texto);
   // Keeps a statement taken or prepared for that text, reset and without
   // bindings, so that nothing of this run reaches the next; finalizes it
   // when another is kept for the text already.
-  void Devuelve(std::string texto, sqlite3_stmt* sentencia);
+  void Devuelve(std::string texto, Guardada guardada);
   // Statements kept.
   int Cantidad() const { return static_cast<int>(guardadas_.size()); }
 
@@ -38,7 +46,7 @@ class CacheSentencias {
 
   void Vacia();
 
-  std::unordered_map<std::string, sqlite3_stmt*> guardadas_;
+  std::unordered_map<std::string, Guardada> guardadas_;
 };
 
 }  // namespace quorvex::db

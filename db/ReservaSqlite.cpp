@@ -71,11 +71,12 @@ bool ComoSeAbrio(const ConexionOciosa& conexion) {
   if (sqlite3_get_autocommit(db) == 0 || Sentencias(db) != conexion.cache->Cantidad()) return false;
   if (sqlite3_db_name(db, 2) != nullptr) return false;  // 0 is "main", 1 "temp"
   static const std::string kTemporales = "SELECT 1 FROM temp.sqlite_master LIMIT 1";
-  sqlite3_stmt* temporales = conexion.cache->Toma(kTemporales);
-  if (temporales == nullptr && sqlite3_prepare_v2(db, kTemporales.c_str(), -1, &temporales, nullptr) != SQLITE_OK)
+  CacheSentencias::Guardada temporales = conexion.cache->Toma(kTemporales);
+  if (temporales.sentencia == nullptr &&
+      sqlite3_prepare_v2(db, kTemporales.c_str(), -1, &temporales.sentencia, nullptr) != SQLITE_OK)
     return false;
-  const bool ninguno = sqlite3_step(temporales) == SQLITE_DONE;
-  conexion.cache->Devuelve(kTemporales, temporales);
+  const bool ninguno = sqlite3_step(temporales.sentencia) == SQLITE_DONE;
+  conexion.cache->Devuelve(kTemporales, std::move(temporales));
   return ninguno;
 }
 

@@ -182,11 +182,15 @@ class SentenciaSqlite final : public Sentencia {
  public:
   // `cache`: where the statement goes back to when done, if the connection
   // is still open; without it, it is finalized.
-  SentenciaSqlite(sqlite3_stmt* sentencia, std::string texto, std::weak_ptr<CacheSentencias> cache)
-      : s_(sentencia), texto_(std::move(texto)), cursor_(sentencia), cache_(std::move(cache)) {}
+  SentenciaSqlite(CacheSentencias::Guardada guardada, std::string texto, std::weak_ptr<CacheSentencias> cache)
+      : s_(guardada.sentencia),
+        parametros_(std::move(guardada.parametros)),
+        texto_(std::move(texto)),
+        cursor_(s_),
+        cache_(std::move(cache)) {}
   ~SentenciaSqlite() override {
     if (const auto cache = cache_.lock())
-      cache->Devuelve(std::move(texto_), s_);
+      cache->Devuelve(std::move(texto_), {s_, std::move(parametros_)});
     else
       sqlite3_finalize(s_);
   }
@@ -224,23 +228,31 @@ class SentenciaSqlite final : public Sentencia {
   const std::string& Texto() const override { return texto_; }
 
  private:
-  // SQLite finds a parameter by name going through every name, so the values
-  // of a movement's insert (67 columns, assigned in the order the text names
-  // them) cost a quadratic search: 95,000 of the 635,000 instructions of a
-  // write call (callgrind). The parameter after the last one assigned is
-  // tried first. Zero when no parameter has the name.
+  // The parameter after the last one assigned is tried first, then the
+  // others: a movement's insert names 67 columns in the order it assigns
+  // them, and SQLite's own search by name goes through every name, which cost
+  // 95,000 of the 635,000 instructions of a write call (callgrind). The names
+  // are looked up once per prepared statement and kept with it. Zero when no
+  // parameter has the name.
   int IndiceParametro(std::string_view nombre) {
-    const int siguiente = ultimoParametro_ + 1;
-    if (siguiente <= sqlite3_bind_parameter_count(s_)) {
-      const char* marca = sqlite3_bind_parameter_name(s_, siguiente);
-      if (marca != nullptr && marca[0] == ':' && std::string_view(marca + 1) == nombre)
-        return ultimoParametro_ = siguiente;
+    if (parametros_.empty()) {
+      const int cantidad = sqlite3_bind_parameter_count(s_);
+      parametros_.reserve(static_cast<std::size_t>(cantidad));
+      for (int i = 1; i <= cantidad; ++i) {
+        const char* marca = sqlite3_bind_parameter_name(s_, i);
+        // "?" and "@x" parameters are never found by a name, as with SQLite's search for ":name".
+        parametros_.emplace_back(marca != nullptr && marca[0] == ':' ? marca + 1 : "");
+      }
     }
-    const std::string marca = ":" + std::string(nombre);
-    return ultimoParametro_ = sqlite3_bind_parameter_index(s_, marca.c_str());
+    const auto siguiente = static_cast<std::size_t>(ultimoParametro_);
+    if (siguiente < parametros_.size() && parametros_[siguiente] == nombre) return ++ultimoParametro_;
+    const auto it = std::find(parametros_.begin(), parametros_.end(), nombre);
+    if (nombre.empty() || it == parametros_.end()) return 0;
+    return ultimoParametro_ = static_cast<int>(it - parametros_.begin()) + 1;
   }
 
   sqlite3_stmt* s_;
+  std::vector<std::string> parametros_;
   std::string texto_;
   CursorSqlite cursor_;
   std::weak_ptr<CacheSentencias> cache_;
@@ -288,8 +300,8 @@ ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_,
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   std::string texto(sql);
-  if (sqlite3_stmt* guardada = cache_->Toma(texto))
-    return std::make_unique<SentenciaSqlite>(guardada, std::move(texto), cache_);
+  if (CacheSentencias::Guardada guardada = cache_->Toma(texto); guardada.sentencia != nullptr)
+    return std::make_unique<SentenciaSqlite>(std::move(guardada), std::move(texto), cache_);
   return PreparaNueva(std::move(texto), cache_);
 }
 
@@ -316,7 +328,7 @@ std::unique_ptr<Sentencia> ConexionSqlite::PreparaNueva(std::string sql, std::we
     sqlite3_finalize(sentencia);
     throw Error("El texto contiene más de una sentencia: " + sql);
   }
-  return std::make_unique<SentenciaSqlite>(sentencia, std::move(sql), std::move(cache));
+  return std::make_unique<SentenciaSqlite>(CacheSentencias::Guardada{sentencia}, std::move(sql), std::move(cache));
 }
 
 std::string ConexionSqlite::Identidad() {

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/Conexion.h"
+
 namespace quorvex::db {
 
 class CacheSentencias {
@@ -24,9 +26,13 @@ class CacheSentencias {
 
   // A statement with the names of its parameters once they were looked up:
   // SQLite finds a parameter by name or number only by going through all.
+  // Its result's columns likewise, with the preparation they were read in
+  // (SQLite prepares a statement again after a schema change).
   struct Guardada {
     sqlite3_stmt* sentencia = nullptr;
     std::vector<std::string> parametros{};  // in order, without their ':'; empty until looked up
+    std::vector<Columna> columnas{};
+    int preparacion = -1;  // SQLITE_STMTSTATUS_REPREPARE when columnas were read; -1: not read
   };
 
   // The statement kept for that text, taken out (a second user of the same

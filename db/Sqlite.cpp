@@ -91,7 +91,9 @@ TipoDato TipoDeFila(int tipoSqlite, TipoDato declarado) {
 
 class CursorSqlite final : public Cursor {
  public:
-  explicit CursorSqlite(sqlite3_stmt* sentencia) : s_(sentencia) {}
+  // `columnas` as read in preparation `preparacion` of the statement (-1: not read).
+  CursorSqlite(sqlite3_stmt* sentencia, std::vector<Columna> columnas, int preparacion)
+      : s_(sentencia), columnas_(std::move(columnas)), preparacion_(preparacion) {}
 
   // Runs the statement from its start and fetches the first row, so that a
   // failing query fails here and not while its rows are being sent.
@@ -100,12 +102,21 @@ class CursorSqlite final : public Cursor {
     IniciaSentencia();
     const bool fila = Paso();
     // After the first step: a kept statement that SQLite prepared again for a
-    // changed schema ("SELECT *" over a new column) tells its columns only then.
-    columnas_.clear();
-    for (int i = 0, n = sqlite3_column_count(s_); i < n; ++i)
-      columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclaradoConocido(sqlite3_column_decltype(s_, i))});
+    // changed schema ("SELECT *" over a new column) tells its columns only
+    // then. They are read once per preparation: reading them on every run
+    // cost 5 % of a write call's instructions (callgrind).
+    if (const int preparacion = sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 0); preparacion != preparacion_) {
+      columnas_.clear();
+      for (int i = 0, n = sqlite3_column_count(s_); i < n; ++i)
+        columnas_.push_back({sqlite3_column_name(s_, i), TipoDeclaradoConocido(sqlite3_column_decltype(s_, i))});
+      preparacion_ = preparacion;
+    }
     estado_ = fila ? Estado::Pendiente : Estado::Fin;
   }
+
+  // The columns and their preparation, for the statement's next user.
+  std::vector<Columna> SueltaColumnas() { return std::move(columnas_); }
+  int Preparacion() const { return preparacion_; }
 
   void Cierra() {
     sqlite3_reset(s_);  // its result repeats the last step's, already reported
@@ -161,6 +172,7 @@ class CursorSqlite final : public Cursor {
 
   sqlite3_stmt* s_;
   std::vector<Columna> columnas_;
+  int preparacion_;
   std::vector<TipoDato> tipos_;
   Estado estado_ = Estado::Cerrado;
 };
@@ -186,13 +198,15 @@ class SentenciaSqlite final : public Sentencia {
       : s_(guardada.sentencia),
         parametros_(std::move(guardada.parametros)),
         texto_(std::move(texto)),
-        cursor_(s_),
+        cursor_(s_, std::move(guardada.columnas), guardada.preparacion),
         cache_(std::move(cache)) {}
   ~SentenciaSqlite() override {
-    if (const auto cache = cache_.lock())
-      cache->Devuelve(std::move(texto_), {s_, std::move(parametros_)});
-    else
+    if (const auto cache = cache_.lock()) {
+      const int preparacion = cursor_.Preparacion();
+      cache->Devuelve(std::move(texto_), {s_, std::move(parametros_), cursor_.SueltaColumnas(), preparacion});
+    } else {
       sqlite3_finalize(s_);
+    }
   }
   SentenciaSqlite(const SentenciaSqlite&) = delete;
   SentenciaSqlite& operator=(const SentenciaSqlite&) = delete;

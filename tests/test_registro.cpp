@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +24,15 @@ using pruebas::ConDirectorioTemporal;
 using Datos = std::vector<std::pair<std::string, std::string>>;
 
 class Registro : public ConDirectorioTemporal {};
+
+// A connection of its own to the store file, as the administrator's tool opens.
+std::unique_ptr<sqlite3, decltype(&sqlite3_close)> OtraConexion() {
+  sqlite3* db = nullptr;
+  const auto archivo = DirectorioPrograma() / kArchivoConfiguracion;
+  EXPECT_EQ(sqlite3_open(archivo.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  return {db, &sqlite3_close};
+}
 
 TEST_F(Registro, GuardaYLeeCadaValorBajoSuNombreExacto) {
   const Datos datos = {
@@ -73,17 +83,14 @@ TEST_F(Registro, LeeElCambioHechoPorOtraConexion) {
   GuardaDatoRegestry("Congelado", "S");
   ASSERT_EQ(LeeDatoRegestry("Congelado"), "S");
 
-  sqlite3* otra = nullptr;
-  const auto archivo = DirectorioPrograma() / kArchivoConfiguracion;
-  ASSERT_EQ(sqlite3_open(archivo.c_str(), &otra), SQLITE_OK);
-  sqlite3_busy_timeout(otra, 5000);
-  EXPECT_EQ(sqlite3_exec(otra,
+  auto otra = OtraConexion();
+  EXPECT_EQ(sqlite3_exec(otra.get(),
                          "UPDATE configuracion SET value = 'N' WHERE name = 'Congelado';"
                          "INSERT INTO configuracion (name, value) VALUES ('ErrorSDK', 'T');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK)
-      << sqlite3_errmsg(otra);
-  sqlite3_close(otra);
+      << sqlite3_errmsg(otra.get());
+  otra.reset();
 
   EXPECT_EQ(LeeDatoRegestry("Congelado"), "N");
   EXPECT_EQ(LeeDatoRegestry("ErrorSDK"), "T");
@@ -122,10 +129,7 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
 TEST_F(Registro, CadaCambioDeOtraConexionSeVeTambienTrasUnCheckpoint) {
   GuardaDatoRegestry("Congelado", "N");
   ASSERT_EQ(LeeDatoRegestry("Congelado"), "N");
-  sqlite3* otra = nullptr;
-  const auto archivo = DirectorioPrograma() / kArchivoConfiguracion;
-  ASSERT_EQ(sqlite3_open(archivo.c_str(), &otra), SQLITE_OK);
-  sqlite3_busy_timeout(otra, 5000);
+  const auto otra = OtraConexion();
   for (int i = 0; i < 30; ++i) {
     const char* antes = i % 3 == 0   ? ""
                         : i % 3 == 1 ? "PRAGMA wal_checkpoint(TRUNCATE);"
@@ -133,11 +137,10 @@ TEST_F(Registro, CadaCambioDeOtraConexionSeVeTambienTrasUnCheckpoint) {
     const std::string valor = "v" + std::to_string(i);
     const std::string sql =
         std::string(antes) + "UPDATE configuracion SET value = '" + valor + "' WHERE name = 'Congelado'";
-    ASSERT_EQ(sqlite3_exec(otra, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otra);
+    ASSERT_EQ(sqlite3_exec(otra.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otra.get());
     EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << antes;
     EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << "kept: " << antes;
   }
-  sqlite3_close(otra);
 }
 
 TEST_F(Registro, OtroHiloVeLoQueEsteEscribe) {

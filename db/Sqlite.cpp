@@ -249,6 +249,7 @@ class SentenciaSqlite final : public Sentencia {
   // are looked up once per prepared statement and kept with it. Zero when no
   // parameter has the name.
   int IndiceParametro(std::string_view nombre) {
+    if (nombre.empty()) return 0;  // the unnamed parameters' entries below are empty
     if (parametros_.empty()) {
       const int cantidad = sqlite3_bind_parameter_count(s_);
       parametros_.reserve(static_cast<std::size_t>(cantidad));
@@ -261,7 +262,7 @@ class SentenciaSqlite final : public Sentencia {
     const auto siguiente = static_cast<std::size_t>(ultimoParametro_);
     if (siguiente < parametros_.size() && parametros_[siguiente] == nombre) return ++ultimoParametro_;
     const auto it = std::find(parametros_.begin(), parametros_.end(), nombre);
-    if (nombre.empty() || it == parametros_.end()) return 0;
+    if (it == parametros_.end()) return 0;
     return ultimoParametro_ = static_cast<int>(it - parametros_.begin()) + 1;
   }
 

@@ -149,6 +149,7 @@ TEST_F(BaseSqlite, ParametroDesconocidoFallaConSuNombre) {
     EXPECT_THAT(e.what(), HasSubstr("idcliente"));
   }
   EXPECT_THROW(sentencia->Asigna(":id", std::int64_t{1}), Error);  // the name goes without its colon
+  EXPECT_THROW(db->Prepara("SELECT ?, :id")->Asigna("", std::int64_t{1}), Error);  // nor names "?"
 }
 
 TEST_F(BaseSqlite, UnaSentenciaSeVuelveAAsignarYCorrer) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "core/Token.h"
 #include "hosting/http/Certificado.h"
 #include "hosting/http/ColaLlamadas.h"
+#include "hosting/http/Plazos.h"
 #include "hosting/http/ServidorHttps.h"
 #include "tests/ClienteHttpsPrueba.h"
 #include "tests/DirectorioTemporal.h"
@@ -69,6 +71,18 @@ class Limites : public pruebas::ConDirectorioTemporal {
   }
   void EsperaRechazo() { EsperaRechazo(contexto_); }
 
+  // A closed connection gives its place back once the server has seen it go.
+  std::unique_ptr<ClienteHttps> ConectaCuandoHayaLugar() {
+    for (int intento = 0; intento < 100; ++intento) {
+      try {
+        return Conecta();
+      } catch (const boost::system::system_error&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    throw std::runtime_error("no place came free");
+  }
+
   std::optional<ServidorHttps> servidor_;
   unsigned short puerto_ = 0;
   ContextoCliente contexto_;
@@ -81,18 +95,8 @@ TEST_F(Limites, LasConexionesDeUnaDireccionPasadoSuLimiteSeRechazan) {
   EsperaRechazo();
   for (auto& c : abiertas) EXPECT_EQ(c->Get(kRuta + "DameToken").result_int(), 200u);
 
-  // A closed connection gives its place back (once the server has seen it go).
   abiertas.pop_back();
-  std::unique_ptr<ClienteHttps> otra;
-  for (int intento = 0; !otra && intento < 100; ++intento) {
-    try {
-      otra = Conecta();
-    } catch (const boost::system::system_error&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ASSERT_TRUE(otra);
-  EXPECT_EQ(otra->Get(kRuta + "DameToken").result_int(), 200u);
+  EXPECT_EQ(ConectaCuandoHayaLugar()->Get(kRuta + "DameToken").result_int(), 200u);
 }
 
 TEST_F(Limites, ElLimiteTotalRechazaAunqueLaDireccionTengaLugar) {
@@ -235,6 +239,65 @@ TEST_F(Limites, LaDetencionNoEsperaAUnaVerificacionRetenida) {
   servidor_->Detiene();                                               // returns: the held check gives up
   EXPECT_FALSE(servidor_->Activo());
   GuardaDatoRegestry("Congelado", "N");
+}
+
+// A connection that waits longer than its limit for a request is dropped
+// (never sooner) and gives its place back; a call that runs longer than that
+// limit is not cut.
+TEST_F(Limites, UnaConexionOciosaSeCierraPasadaSuEsperaYUnaLlamadaLargaNo) {
+  Arranca({.maxConexiones = 1, .esperaPeticion = std::chrono::seconds(1)});
+  auto ociosa = Conecta();
+  EXPECT_EQ(ociosa->Get(kRuta + "DameToken").result_int(), 200u);
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    ociosa->Recibe();
+    ADD_FAILURE() << "an answer came unasked";
+  } catch (const boost::system::system_error& e) {
+    EXPECT_NE(e.code(), boost::beast::error::timeout);  // the server closed it
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+
+  auto larga = ConectaCuandoHayaLugar();
+  GuardaDatoRegestry("Congelado", "S");
+  larga->Envia({http::verb::get, kRuta + "VersionSync/" + kToken, 11});
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  GuardaDatoRegestry("Congelado", "N");
+  EXPECT_EQ(larga->Recibe().body(), R"({"result":[2]})");
+}
+
+// A limit runs out at the tick that completes its count, never at the tick
+// it was armed in; it is told at every tick until it is disarmed or armed
+// again, and one whose guard is gone is told nothing.
+TEST(Plazos, UnLimiteVenceCumplidosSusTicksHastaQueSeDesarma) {
+  struct Vigilado : Plazos::Vigilado {
+    explicit Vigilado(Plazos& p) : Plazos::Vigilado(p) {}
+    void AlVencer() override { ++avisos; }
+    int avisos = 0;
+  };
+  Plazos plazos;
+  Vigilado a(plazos), b(plazos);
+  std::optional<Vigilado> ido(plazos);
+  a.Arma(std::chrono::seconds(2));
+  b.Arma(std::chrono::seconds(2));
+  ido->Arma(std::chrono::seconds(0));
+  ido.reset();
+  plazos.Avanza();
+  b.Arma(std::chrono::seconds(2));  // armed again: counts from here
+  plazos.Avanza();
+  EXPECT_FALSE(a.Vencido());
+  EXPECT_EQ(a.avisos, 0);
+  plazos.Avanza();
+  EXPECT_TRUE(a.Vencido());
+  EXPECT_EQ(a.avisos, 1);
+  EXPECT_EQ(b.avisos, 0);
+  plazos.Avanza();
+  EXPECT_EQ(a.avisos, 2);
+  EXPECT_EQ(b.avisos, 1);
+  a.Desarma();
+  plazos.Avanza();
+  EXPECT_FALSE(a.Vencido());
+  EXPECT_EQ(a.avisos, 2);
+  EXPECT_EQ(b.avisos, 2);
 }
 
 // Calls that block until the test lets them go, counting how many run at once.

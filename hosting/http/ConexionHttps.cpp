@@ -16,8 +16,6 @@ namespace http = boost::beast::http;
 namespace {
 
 constexpr auto kEsperaSaludo = std::chrono::seconds(30);
-// Covers waiting for the next request on a kept-alive connection and reading it.
-constexpr auto kEsperaPeticion = std::chrono::seconds(120);
 constexpr auto kEsperaEscritura = std::chrono::seconds(120);
 constexpr auto kEsperaCierre = std::chrono::seconds(5);
 
@@ -91,17 +89,18 @@ std::string DireccionRemota(const net::ip::tcp::socket& socket) {
 
 ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno,
                              std::unique_ptr<Admision::Ficha> ficha)
-    : flujo_(beast::tcp_stream(std::move(socket)), tls),
+    : Plazos::Vigilado(*entorno.plazos),
+      flujo_(std::move(socket), tls),
       entorno_(entorno),
       ficha_(std::move(ficha)),
       buffer_(BufferPeticion(entorno.limiteEncabezado)) {
-  remota_ = DireccionRemota(beast::get_lowest_layer(flujo_).socket());
+  remota_ = DireccionRemota(beast::get_lowest_layer(flujo_));
 }
 
 void ConexionHttps::Inicia() {
   // The acceptor's handler is not on this connection's strand.
   net::dispatch(flujo_.get_executor(), [self = shared_from_this()] {
-    beast::get_lowest_layer(self->flujo_).expires_after(kEsperaSaludo);
+    self->Arma(kEsperaSaludo);
     self->flujo_.async_handshake(net::ssl::stream_base::server, [self](beast::error_code error) {
       if (!error) self->Lee();
     });
@@ -111,7 +110,7 @@ void ConexionHttps::Inicia() {
 void ConexionHttps::Lee() {
   parser_.emplace();
   LimitaParser(*parser_, entorno_.limiteEncabezado, entorno_.limiteCuerpo);
-  beast::get_lowest_layer(flujo_).expires_after(kEsperaPeticion);
+  Arma(entorno_.esperaPeticion);
   http::async_read(flujo_, buffer_, *parser_,
                    [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlLeer(error); });
 }
@@ -139,7 +138,7 @@ void ConexionHttps::AlLeer(beast::error_code error) {
     return RespondeError(
         http::status::not_implemented,
         "Codificación de transferencia no admitida: " + std::string(Vista(peticion_[http::field::transfer_encoding])));
-  beast::get_lowest_layer(flujo_).expires_never();
+  Desarma();
   Despacha();
 }
 
@@ -181,7 +180,7 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
   mensaje.version(peticion_.version());
   mensaje.keep_alive(mantener_);
   const bool soloEncabezado = peticion_.method() == http::verb::head;
-  beast::get_lowest_layer(flujo_).expires_after(kEsperaEscritura);
+  Arma(kEsperaEscritura);
 
   if (!respuesta_.flujo) {
     if (!soloEncabezado) {
@@ -248,11 +247,29 @@ void ConexionHttps::AlEscribir(beast::error_code error) {
 }
 
 void ConexionHttps::Cierra() {
-  beast::get_lowest_layer(flujo_).expires_after(kEsperaCierre);
+  Arma(kEsperaCierre);
   flujo_.async_shutdown([self = shared_from_this()](beast::error_code) {
     beast::error_code ignorado;
-    beast::get_lowest_layer(self->flujo_).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignorado);
+    beast::get_lowest_layer(self->flujo_).shutdown(net::ip::tcp::socket::shutdown_both, ignorado);
   });
+}
+
+void ConexionHttps::AlVencer() {
+  // Ending already when no one holds it any more. The reference goes with the
+  // handler: dropped here, it could be the last one, and the connection would
+  // end under the Plazos' lock that its end takes.
+  if (auto self = weak_from_this().lock())
+    net::post(flujo_.get_executor(), [self = std::move(self)] { self->Corta(); });
+}
+
+// On the strand, the phase may have ended meanwhile: only a limit still run
+// out counts. Closing the socket ends the pending operation with an error,
+// and the connection with it.
+void ConexionHttps::Corta() {
+  if (!Vencido()) return;
+  Desarma();
+  beast::error_code ignorado;
+  beast::get_lowest_layer(flujo_).close(ignorado);
 }
 
 }  // namespace quorvex

@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "hosting/http/Admision.h"
 #include "hosting/http/ColaLlamadas.h"
 #include "hosting/http/LecturaPeticion.h"
+#include "hosting/http/Plazos.h"
 #include "hosting/rest/Respuesta.h"
 #include "hosting/rest/Rest.h"
 
@@ -29,9 +31,11 @@ struct EntornoConexiones {
   unsigned short puerto;
   std::size_t limiteEncabezado;
   std::size_t limiteCuerpo;
+  std::chrono::seconds esperaPeticion;
+  Plazos* plazos;
 };
 
-class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
+class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, private Plazos::Vigilado {
  public:
   // ficha: the connection's place among the admitted ones, given back when it ends.
   ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno,
@@ -51,8 +55,11 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps> {
   void EscribePieza();
   void AlEscribir(boost::beast::error_code error);
   void Cierra();
+  // The phase's time limit has run out: the connection is dropped.
+  void AlVencer() override;
+  void Corta();
 
-  boost::beast::ssl_stream<boost::beast::tcp_stream> flujo_;
+  boost::beast::ssl_stream<boost::asio::ip::tcp::socket> flujo_;
   const EntornoConexiones& entorno_;
   std::unique_ptr<Admision::Ficha> ficha_;
   std::string remota_;

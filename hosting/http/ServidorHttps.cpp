@@ -17,6 +17,7 @@
 #include "hosting/http/ColaLlamadas.h"
 #include "hosting/http/ConexionHttps.h"
 #include "hosting/http/ContextoTls.h"
+#include "hosting/http/Plazos.h"
 
 namespace quorvex {
 
@@ -82,6 +83,7 @@ struct ServidorHttps::Marcha {
                             opciones.cifradosTls)),
         aceptador(io),
         reintento(io),
+        reloj(io),
         depuracion(io),
         memoria(io),
         sesiones(todas),
@@ -95,7 +97,9 @@ struct ServidorHttps::Marcha {
                .rest = &rest,
                .puerto = aceptador.local_endpoint().port(),
                .limiteEncabezado = opciones.limiteEncabezado,
-               .limiteCuerpo = opciones.limiteCuerpo};
+               .limiteCuerpo = opciones.limiteCuerpo,
+               .esperaPeticion = opciones.esperaPeticion,
+               .plazos = &plazos};
   }
 
   // Stops in this order: the statements of the method calls still running
@@ -114,6 +118,7 @@ struct ServidorHttps::Marcha {
 
   void Arranca(unsigned hilosIo) {
     Acepta();
+    ProgramaReloj();
     ProgramaDepuracion();
     ProgramaMemoria();
     for (unsigned i = 0; i < std::max(1u, hilosIo); ++i) hilos.emplace_back([this] { CorreIo(); });
@@ -150,6 +155,15 @@ struct ServidorHttps::Marcha {
   void RegistraRechazo(const net::ip::address& direccion) {
     rechazos.Escribe("Conexión rechazada de " + direccion.to_string() +
                      " (fuera de las redes permitidas o sobre el límite de conexiones)");
+  }
+
+  void ProgramaReloj() {
+    reloj.expires_after(std::chrono::seconds(1));
+    reloj.async_wait([this](beast::error_code error) {
+      if (error) return;
+      plazos.Avanza();
+      ProgramaReloj();
+    });
   }
 
   void ProgramaDepuracion() {
@@ -194,9 +208,11 @@ struct ServidorHttps::Marcha {
   db::Interrupcion interrupcion;
   BitacoraLimitada rechazos{kRechazosPorMinuto, std::chrono::minutes(1)};
   net::ssl::context tls;
+  Plazos plazos;  // outlives the connections, which go with the I/O context
   net::io_context io;
   tcp::acceptor aceptador;
   net::steady_timer reintento;
+  net::steady_timer reloj;
   net::steady_timer depuracion;
   net::steady_timer memoria;
   SesionesRest& sesiones;

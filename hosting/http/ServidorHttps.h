@@ -70,6 +70,9 @@ struct OpcionesServidor {
   RedesPermitidas redesPermitidas{};
   // OpenSSL's list syntax; empty: kCifradosTls (hosting/http/ContextoTls.h).
   std::string cifradosTls{};
+  // How long a connection may wait for its next request, reading it
+  // included (counted in whole seconds, up to one more); then it is dropped.
+  std::chrono::seconds esperaPeticion{120};
   // Request line and headers together; beyond it the answer is 431.
   std::size_t limiteEncabezado = 8 * 1024;
   // Beyond it the answer is 413.

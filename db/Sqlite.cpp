@@ -145,6 +145,7 @@ class CursorSqlite final : public Cursor {
     // The types are taken before any accessor converts a value.
     tipos_.clear();
     if (estado_ != Estado::EnFila) return false;
+    tipos_.reserve(columnas_.size());  // once: growing it was four allocations a call
     for (std::size_t i = 0; i < columnas_.size(); ++i)
       tipos_.push_back(TipoDeFila(sqlite3_column_type(s_, static_cast<int>(i)), columnas_[i].tipo));
     return true;

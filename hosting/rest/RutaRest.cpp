@@ -1,5 +1,7 @@
 #include "hosting/rest/RutaRest.h"
 
+#include <algorithm>
+
 #include "hosting/rest/ErrorRest.h"
 
 namespace quorvex {
@@ -15,6 +17,7 @@ int ValorHex(char c) {
 
 std::vector<std::string_view> Divide(std::string_view texto) {
   std::vector<std::string_view> partes;
+  partes.reserve(static_cast<std::size_t>(std::ranges::count(texto, '/')) + 1);
   for (;;) {
     const auto barra = texto.find('/');
     partes.push_back(texto.substr(0, barra));
@@ -48,19 +51,18 @@ RutaRest LeeRutaRest(std::string_view resto) {
   if (partes.size() < 2)
     throw ErrorTransporte("Invalid request format. /className/methodName and eventual parameters expected.");
 
-  std::vector<std::string> segmentos;
-  segmentos.reserve(partes.size());
-  for (auto parte : partes)
-    segmentos.push_back(parte.find('%') == std::string_view::npos ? std::string(parte) : DecodificaSegmento(parte));
-
+  const auto segmento = [](std::string_view parte) {
+    return parte.find('%') == std::string_view::npos ? std::string(parte) : DecodificaSegmento(parte);
+  };
   RutaRest ruta;
-  ruta.clase = std::move(segmentos[0]);
-  ruta.metodo = std::move(segmentos[1]);
+  ruta.clase = segmento(partes[0]);
+  ruta.metodo = segmento(partes[1]);
   if (ruta.metodo.size() >= 2 && ruta.metodo.front() == '"' && ruta.metodo.back() == '"') {
     ruta.metodo = ruta.metodo.substr(1, ruta.metodo.size() - 2);
     ruta.entreComillas = true;
   }
-  ruta.argumentos.assign(std::make_move_iterator(segmentos.begin() + 2), std::make_move_iterator(segmentos.end()));
+  ruta.argumentos.reserve(partes.size() - 2);
+  for (std::size_t i = 2; i < partes.size(); ++i) ruta.argumentos.push_back(segmento(partes[i]));
   return ruta;
 }
 

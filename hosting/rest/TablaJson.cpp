@@ -120,12 +120,17 @@ void EscribeValor(std::string& destino, const db::Cursor& cursor, int i, Columna
 // are) gets the first free suffix "_1", "_2"...: JSON readers keep only one
 // of two members with the same name.
 std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::string& nombre) {
-  const auto tomado = [&](const std::string& candidato) {
-    return std::ranges::any_of(anteriores,
-                               [&](const ColumnaJson& c) { return IgualSinMayusculas(c.nombre, candidato); });
+  // Every name is compared with every earlier one: the length first, which
+  // settles nearly all pairs (the comparison was 3,700 of the 62,000
+  // instructions of an 11-column GetAlmacenes, callgrind).
+  const auto tomado = [&](std::string_view candidato) {
+    for (const ColumnaJson& c : anteriores)
+      if (c.nombre.size() == candidato.size() && IgualSinMayusculas(c.nombre, candidato)) return true;
+    return false;
   };
-  std::string candidato = nombre;
-  for (int n = 1; tomado(candidato); ++n) candidato = nombre + '_' + std::to_string(n);
+  if (!tomado(nombre)) return nombre;
+  std::string candidato;
+  for (int n = 1; candidato.empty() || tomado(candidato); ++n) candidato = nombre + '_' + std::to_string(n);
   return candidato;
 }
 

@@ -121,8 +121,8 @@ void EscribeValor(std::string& destino, const db::Cursor& cursor, int i, Columna
 // of two members with the same name.
 std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::string& nombre) {
   // Every name is compared with every earlier one: the length first, which
-  // settles nearly all pairs (the comparison was 3,700 of the 62,000
-  // instructions of an 11-column GetAlmacenes, callgrind).
+  // settles nearly all pairs. Compared letter by letter, the pairs took
+  // 3,700 of the 62,000 instructions of an 11-column GetAlmacenes (callgrind).
   const auto tomado = [&](std::string_view candidato) {
     for (const ColumnaJson& c : anteriores)
       if (c.nombre.size() == candidato.size() && IgualSinMayusculas(c.nombre, candidato)) return true;

@@ -1,12 +1,12 @@
 #pragma once
 // The time limits of the connections (the handshake, waiting for the next
 // request, writing an answer, closing), kept by one clock for all of them
-// that the server advances once a second (a tick). A timer per connection, armed and
-// cancelled around every read and write, woke another I/O thread at each
-// cancellation: without it DameToken took 17 % less server CPU and
-// GetAlmacenes 11 % less at 64 connections (bench/carga_rest.sh). A limit
-// is counted in whole ticks, so it may run up to a tick longer, never shorter.
-// Thread-safe.
+// that the server advances once a second (a tick). A timer per connection,
+// armed and cancelled around every read and write, woke another I/O thread
+// at each cancellation: without it DameToken takes a fifth less server CPU
+// and GetAlmacenes 15 % less at 64 connections (bench/carga_rest.sh, three
+// pairs of runs). A limit is counted in whole ticks, so it may run up to a
+// tick longer, never shorter. Thread-safe.
 #include <atomic>
 #include <chrono>
 #include <cstdint>

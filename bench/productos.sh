@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # GetProductos over 10,000 and 100,000 products through HTTPS: wall time,
 # bytes sent and the server's peak memory; then the serialisation cost
-# against reading the rows. (GetAlmacenes under load: bench/carga_rest.sh.)
+# against reading the rows; then one product's stock in a company of 1,000
+# documents against one of 100,000 (with as many movements of each product):
+# the query lists the cancelled documents (2 % of them) but should read no
+# other document.
+# (GetAlmacenes under load: bench/carga_rest.sh.)
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 GENERA=${GENERA:-build/release/genera_datos}
@@ -10,6 +14,8 @@ SERIALIZA=${SERIALIZA:-build/release/bench_serializacion}
 
 "$GENERA" "$HOME_BENCH/datos/bench10k.db" 10000 100 10 >/dev/null
 "$GENERA" "$HOME_BENCH/datos/bench100k.db" 100000 100 10 >/dev/null
+"$GENERA" "$HOME_BENCH/datos/docs1k.db" 1000 100 1000 5 >/dev/null
+"$GENERA" "$HOME_BENCH/datos/docs100k.db" 100000 100 100000 5 >/dev/null
 arranca_servidor
 
 pico() { sed -nE 's/^VmHWM:\s+([0-9]+) kB/\1/p' "/proc/$PID_SERVIDOR/status"; }
@@ -18,6 +24,15 @@ for base in bench10k bench100k bench100k; do
   curl -sk -o /dev/null -w "$base: %{time_total} s, %{size_download} bytes" "$URL/GetProductos/${TOKEN}2$base"
   echo ", peak memory after: $(pico) kB"
 done
+
+echo "== One product's stock (GetExitenciaProducto), one caller: requests/s"
+existencia() {  # company
+  wrk -t1 -c1 -d3s "$URL/GetExitenciaProducto/${TOKEN}2$1/1/null/null/null" | sed -nE 's/^Requests\/sec:\s+([0-9.]+)/\1/p'
+}
+mil=$(existencia docs1k)
+cien_mil=$(existencia docs100k)
+awk -v a="$mil" -v b="$cien_mil" 'BEGIN {
+  printf "1,000 documents %.0f, 100,000 documents %.0f: ratio %.2f (reading every document, it was 0.02)\n", a, b, b / a }'
 
 detiene_servidor
 

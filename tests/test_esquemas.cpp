@@ -48,6 +48,39 @@ TEST(Esquemas, NoSobreescribeUnArchivoExistente) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "datos de otro");
 }
 
+// The lookups that would otherwise read every document, and grow with each
+// one written: a header's duplicate check (one folio of a series, under the
+// write lock) and the cancelled documents that every stock query leaves out.
+TEST(Esquemas, LasBusquedasDeDocumentosVanPorSuIndice) {
+  CarpetaTemporal t;
+  const auto archivo = t / "adDemo.db";
+  CreaBaseDatos(archivo, "comercial");
+  BaseSqlite b(archivo);
+  const struct {
+    const char* consulta;
+    const char* busqueda;
+  } casos[] = {
+      {"SELECT CIDDOCUMENTO FROM admDocumentos WHERE CIDCONCEPTODOCUMENTO = :c AND CSERIEDOCUMENTO = :s "
+       "AND CFOLIO = :f AND cfecha = :d",
+       "CFOLIO=?"},
+      {"SELECT 1 FROM admMovimientos WHERE CIDPRODUCTO = :p AND CIDDOCUMENTO NOT IN (SELECT CIDDOCUMENTO FROM "
+       "admDocumentos WHERE admDocumentos.ccancelado = 1)",
+       "admDocumentos_Cancelados (CCANCELADO=?)"},
+  };
+  for (const auto& caso : casos) {
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(b.get(), (std::string("EXPLAIN QUERY PLAN ") + caso.consulta).c_str(), -1, &s, nullptr),
+        SQLITE_OK);
+    std::string plan;
+    while (sqlite3_step(s) == SQLITE_ROW)
+      plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 3))) + "\n";
+    sqlite3_finalize(s);
+    EXPECT_NE(plan.find(caso.busqueda), std::string::npos) << caso.consulta << "\n" << plan;
+    EXPECT_EQ(plan.find("SCAN admDocumentos"), std::string::npos) << caso.consulta << "\n" << plan;
+  }
+}
+
 class EsquemaNuevo : public ::testing::TestWithParam<std::string> {};
 
 // Every column is declared with one of the four types the back end maps, and

@@ -469,8 +469,16 @@ CREATE TABLE admDocumentos (
   CNUMCTAPAG TEXT COLLATE NOCASE NOT NULL DEFAULT '',
   CGUIDDOCUMENTO TEXT COLLATE NOCASE NOT NULL DEFAULT ''
 );
-CREATE INDEX admDocumentos_ConceptoSerie ON admDocumentos (CIDCONCEPTODOCUMENTO, CSERIEDOCUMENTO);
+-- The folio too: a header's duplicate check and a series' next folio find
+-- their row instead of reading every document of the series (36 ms a check
+-- with 100,000 in one series, under the company's write lock).
+CREATE INDEX admDocumentos_ConceptoSerie ON admDocumentos (CIDCONCEPTODOCUMENTO, CSERIEDOCUMENTO, CFOLIO);
 CREATE INDEX admDocumentos_Cliente ON admDocumentos (CIDCLIENTEPROVEEDOR);
+-- The cancelled documents alone: stock counts the movements of every other
+-- document, and each stock query lists the cancelled ones first. Without it
+-- that list read every document (33 ms for one product's stock with 100,000
+-- documents; 0.1 ms with it), and documents not cancelled cost it nothing.
+CREATE INDEX admDocumentos_Cancelados ON admDocumentos (CCANCELADO) WHERE CCANCELADO = 1;
 
 -- The digital folio of an electronic-invoice document (CESTADO 1 pending,
 -- 2 stamped); CIDDOCTO is its document.

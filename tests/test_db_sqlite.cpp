@@ -78,6 +78,10 @@ TEST(TextoFechaHora, FormaFijaConMilisegundos) {
       {sys_days{2024y / February / 29d} + 23h + 59min + 59s + 999ms, "2024-02-29 23:59:59.999"},
       {sys_days{2005y / January / 2d} + 3h + 4min + 5s + 6ms, "2005-01-02 03:04:05.006"},
       {FechaHora{} - 1ms, "1969-12-31 23:59:59.999"},
+      {sys_days{5y / March / 4d} + 10h, "0005-03-04 10:00:00.000"},
+      {sys_days{9999y / December / 31d} + 23h + 59min + 59s + 999ms, "9999-12-31 23:59:59.999"},
+      {sys_days{10000y / January / 1d} + 1ms, "10000-01-01 00:00:00.001"},
+      {sys_days{year{-1} / January / 1d}, "-001-01-01 00:00:00.000"},
   };
   for (const auto& caso : casos) EXPECT_EQ(TextoFechaHora(caso.fecha), caso.texto);
 }

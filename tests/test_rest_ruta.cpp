@@ -28,6 +28,12 @@ TEST_P(LecturaRuta, SeparaClaseMetodoYArgumentos) {
   EXPECT_EQ(ruta.metodo, c.metodo);
   EXPECT_EQ(ruta.entreComillas, c.entreComillas);
   EXPECT_EQ(ruta.argumentos, c.argumentos);
+  // The class and method alone read the same, the arguments left unread.
+  const RutaRest metodo = LeeMetodoRest(c.resto);
+  EXPECT_EQ(metodo.clase, c.clase);
+  EXPECT_EQ(metodo.metodo, c.metodo);
+  EXPECT_EQ(metodo.entreComillas, c.entreComillas);
+  EXPECT_TRUE(metodo.argumentos.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<std::string, std::string>{"C/M/%zz", "Invalid URL encoding in path segment \"%zz\"."},
                       std::pair<std::string, std::string>{"C/M/ok/%", "Invalid URL encoding in path segment \"%\"."},
                       std::pair<std::string, std::string>{"C/M%2/x", "Invalid URL encoding in path segment \"M%2\"."}));
+
+TEST(LecturaMetodo, RechazaComoLaRutaEnteraSalvoLoDeLosArgumentos) {
+  for (const char* resto : {"", "TServerMethodsSync", "TServerMethodsSync/", "C/M%2/x", "%zz/M"})
+    EXPECT_THROW(LeeMetodoRest(resto), ErrorTransporte) << resto;
+  EXPECT_EQ(LeeMetodoRest("C/M/a%2/%zz").metodo, "M");
+}
 
 }  // namespace
 }  // namespace quorvex

@@ -35,6 +35,7 @@ std::string CampoEntreComillas(const std::string& pTexto, std::size_t& i) {
 
 std::vector<std::string> DivideCampos(const std::string& pTexto, char pDelimitador) {
   std::vector<std::string> campos;
+  campos.reserve(static_cast<std::size_t>(std::ranges::count(pTexto, pDelimitador)) + 1);
   std::size_t i = 0;
   while (i < pTexto.size()) {
     if (pTexto[i] == kComillas) {

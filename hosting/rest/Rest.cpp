@@ -112,7 +112,7 @@ bool TransporteRest::SinBaseDeDatos(std::string_view objetivo) {
   const std::string_view ruta = objetivo.substr(0, objetivo.find('?'));
   if (!ruta.starts_with(kPrefijoRest)) return false;
   try {
-    const RutaRest leida = LeeRutaRest(ruta.substr(kPrefijoRest.size()));
+    const RutaRest leida = LeeMetodoRest(ruta.substr(kPrefijoRest.size()));
     return leida.clase == kClaseServidor && leida.metodo == "DameToken";
   } catch (const std::exception&) {
     return false;

@@ -15,15 +15,36 @@ int ValorHex(char c) {
   return -1;
 }
 
-std::vector<std::string_view> Divide(std::string_view texto) {
+// The segments of texto, at most `maximo`: the last holds the rest.
+std::vector<std::string_view> Divide(std::string_view texto, std::size_t maximo) {
   std::vector<std::string_view> partes;
-  partes.reserve(static_cast<std::size_t>(std::ranges::count(texto, '/')) + 1);
+  partes.reserve(std::min(maximo, static_cast<std::size_t>(std::ranges::count(texto, '/')) + 1));
   for (;;) {
-    const auto barra = texto.find('/');
+    const auto barra = partes.size() + 1 < maximo ? texto.find('/') : std::string_view::npos;
     partes.push_back(texto.substr(0, barra));
     if (barra == std::string_view::npos) return partes;
     texto.remove_prefix(barra + 1);
   }
+}
+
+std::string Segmento(std::string_view parte) {
+  return parte.find('%') == std::string_view::npos ? std::string(parte) : DecodificaSegmento(parte);
+}
+
+// The path split into at most `maximo` segments, and its class and method read.
+std::pair<RutaRest, std::vector<std::string_view>> Lee(std::string_view resto, std::size_t maximo) {
+  std::vector<std::string_view> partes = Divide(resto, maximo);
+  if (partes.back().empty()) partes.pop_back();
+  if (partes.size() < 2)
+    throw ErrorTransporte("Invalid request format. /className/methodName and eventual parameters expected.");
+  RutaRest ruta;
+  ruta.clase = Segmento(partes[0]);
+  ruta.metodo = Segmento(partes[1]);
+  if (ruta.metodo.size() >= 2 && ruta.metodo.front() == '"' && ruta.metodo.back() == '"') {
+    ruta.metodo = ruta.metodo.substr(1, ruta.metodo.size() - 2);
+    ruta.entreComillas = true;
+  }
+  return {std::move(ruta), std::move(partes)};
 }
 
 }  // namespace
@@ -31,39 +52,26 @@ std::vector<std::string_view> Divide(std::string_view texto) {
 std::string DecodificaSegmento(std::string_view segmento) {
   std::string texto;
   texto.reserve(segmento.size());
-  for (std::size_t i = 0; i < segmento.size(); ++i) {
-    if (segmento[i] != '%') {
-      texto += segmento[i];
-      continue;
-    }
-    const int alto = i + 2 < segmento.size() ? ValorHex(segmento[i + 1]) : -1;
-    const int bajo = alto >= 0 ? ValorHex(segmento[i + 2]) : -1;
+  // The runs between escapes go in whole: a movement's text is hundreds of bytes.
+  for (std::string_view resto = segmento;;) {
+    const auto escape = resto.find('%');
+    texto.append(resto.substr(0, escape));
+    if (escape == std::string_view::npos) return texto;
+    const int alto = escape + 2 < resto.size() ? ValorHex(resto[escape + 1]) : -1;
+    const int bajo = alto >= 0 ? ValorHex(resto[escape + 2]) : -1;
     if (bajo < 0) throw ErrorPeticion("Invalid URL encoding in path segment \"" + std::string(segmento) + "\".");
     texto += static_cast<char>(alto * 16 + bajo);
-    i += 2;
+    resto.remove_prefix(escape + 3);
   }
-  return texto;
 }
 
 RutaRest LeeRutaRest(std::string_view resto) {
-  std::vector<std::string_view> partes = Divide(resto);
-  if (partes.back().empty()) partes.pop_back();
-  if (partes.size() < 2)
-    throw ErrorTransporte("Invalid request format. /className/methodName and eventual parameters expected.");
-
-  const auto segmento = [](std::string_view parte) {
-    return parte.find('%') == std::string_view::npos ? std::string(parte) : DecodificaSegmento(parte);
-  };
-  RutaRest ruta;
-  ruta.clase = segmento(partes[0]);
-  ruta.metodo = segmento(partes[1]);
-  if (ruta.metodo.size() >= 2 && ruta.metodo.front() == '"' && ruta.metodo.back() == '"') {
-    ruta.metodo = ruta.metodo.substr(1, ruta.metodo.size() - 2);
-    ruta.entreComillas = true;
-  }
+  auto [ruta, partes] = Lee(resto, std::string_view::npos);
   ruta.argumentos.reserve(partes.size() - 2);
-  for (std::size_t i = 2; i < partes.size(); ++i) ruta.argumentos.push_back(segmento(partes[i]));
-  return ruta;
+  for (std::size_t i = 2; i < partes.size(); ++i) ruta.argumentos.push_back(Segmento(partes[i]));
+  return std::move(ruta);
 }
+
+RutaRest LeeMetodoRest(std::string_view resto) { return Lee(resto, 3).first; }
 
 }  // namespace quorvex

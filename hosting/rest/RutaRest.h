@@ -25,4 +25,9 @@ std::string DecodificaSegmento(std::string_view segmento);
 // ErrorTransporte with fewer than two segments, ErrorPeticion on a bad escape.
 RutaRest LeeRutaRest(std::string_view resto);
 
+// Its class and method alone, as LeeRutaRest reads them, for a look at which
+// call it is: the arguments stay unread (and undecoded: a bad escape among
+// them is not found here).
+RutaRest LeeMetodoRest(std::string_view resto);
+
 }  // namespace quorvex

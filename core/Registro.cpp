@@ -16,6 +16,7 @@
 #include "core/Bitacora.h"
 #include "core/Programa.h"
 #include "db/IndiceWal.h"
+#include "db/Sqlite.h"
 
 namespace quorvex {
 
@@ -81,7 +82,7 @@ class Almacen {
   explicit Almacen(const std::filesystem::path& ruta) : ruta_(ruta) {
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(ruta_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db::AbreArchivoSqlite(ruta_.string(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     base_.reset(db);
     if (rc != SQLITE_OK) Falla(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, kEsperaOcupadoMs);

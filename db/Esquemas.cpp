@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "db/Sqlite.h"
+
 namespace quorvex::db {
 
 std::string_view EsquemaSql(std::string_view nombre) {
@@ -22,7 +24,7 @@ void CreaBaseDatos(const std::filesystem::path& archivo, std::string_view esquem
     throw std::runtime_error("La base de datos ya existe: " + archivo.string());
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = AbreArchivoSqlite(archivo.string(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   std::string error;
   if (rc == SQLITE_OK) {
     char* mensaje = nullptr;

@@ -118,8 +118,12 @@ class CursorSqlite final : public Cursor {
   std::vector<Columna> SueltaColumnas() { return std::move(columnas_); }
   int Preparacion() const { return preparacion_; }
 
+  // Every assignment closes the cursor: only a statement stopped between rows
+  // is reset (the last step reset one run to its end or failure), and a
+  // movement's insert assigns 67 values.
   void Cierra() {
-    sqlite3_reset(s_);  // its result repeats the last step's, already reported
+    if (estado_ == Estado::Pendiente || estado_ == Estado::EnFila)
+      sqlite3_reset(s_);  // its result repeats the last step's, already reported
     estado_ = Estado::Cerrado;
   }
 
@@ -282,7 +286,7 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   db_ = ociosa.db;
   cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();
   if (db_ != nullptr) return;
-  const int rc = sqlite3_open_v2(archivo.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = AbreArchivoSqlite(archivo, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
   // Before the first read: another session committing its transaction holds
   // the file for a moment, and the read below must wait for it, not fail.
   if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, kEsperaBloqueoMs);
@@ -363,6 +367,16 @@ void ConexionSqlite::ConfirmaTransaccion() { Ejecuta("COMMIT"); }
 
 void ConexionSqlite::RevierteTransaccion() {
   if (sqlite3_get_autocommit(db_) == 0) Ejecuta("ROLLBACK");
+}
+
+int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {
+  // Memory statistics off: with them on, every allocation and free of every
+  // connection takes one process-wide mutex (200 a write call, 3 % of its
+  // instructions under callgrind), and all threads' statements queue on it.
+  // Only possible before SQLite starts; refused after, and then harmless.
+  static const int memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(memoria);
+  return sqlite3_open_v2(archivo.c_str(), db, opciones, nullptr);
 }
 
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base) {

@@ -48,6 +48,10 @@ class ConexionSqlite final : public Conexion {
   std::shared_ptr<CacheSentencias> cache_;
 };
 
+// sqlite3_open_v2, with SQLite's process-wide settings made before the first
+// file is opened. Every SQLite file the program opens is opened through it.
+int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones);
+
 // Database `base` of the folder `carpeta`: the file carpeta/base.db, the
 // name matched without regard to case (ArchivoBaseDatos).
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base);

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "db/Sqlite.h"
+
 namespace quorvex::demo {
 
 void Escritor::Finaliza::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 Escritor::Escritor(const std::filesystem::path& archivo) {
-  if (sqlite3_open_v2(archivo.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (db::AbreArchivoSqlite(archivo.string(), &db_, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
     const std::string error = db_ != nullptr ? sqlite3_errmsg(db_) : "sin memoria";
     sqlite3_close(db_);
     throw std::runtime_error("No se pudo abrir " + archivo.string() + ": " + error);

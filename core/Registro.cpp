@@ -263,12 +263,17 @@ class Diferidos {
     hay_.notify_one();
   }
 
+  // Goes through the few values waiting, without building a key: each log
+  // line leaves one waiting for a second, and with the detail log on, every
+  // token check looked up its six values by copying the store's path for
+  // each (10,000 instructions a check under callgrind).
   std::optional<std::string> Busca(const std::string& nombre) {
     std::lock_guard bloqueo(mutex_);
-    if (pendientes_.empty()) return std::nullopt;  // the usual case, without building a key
-    const auto it = pendientes_.find(Clave{RutaAlmacen(), nombre});
-    if (it == pendientes_.end()) return std::nullopt;
-    return it->second;
+    if (pendientes_.empty()) return std::nullopt;  // the usual case
+    const std::filesystem::path& ruta = RutaAlmacen();
+    for (const auto& [clave, valor] : pendientes_)
+      if (clave.second == nombre && clave.first == ruta) return valor;
+    return std::nullopt;
   }
 
   // A value written at once is newer than one still waiting.

@@ -32,7 +32,7 @@ existencia() {  # company
 mil=$(existencia docs1k)
 cien_mil=$(existencia docs100k)
 awk -v a="$mil" -v b="$cien_mil" 'BEGIN {
-  printf "1,000 documents %.0f, 100,000 documents %.0f: ratio %.2f (reading every document, it was 0.02)\n", a, b, b / a }'
+  printf "1,000 documents %.0f, 100,000 documents %.0f: ratio %.2f (1 if no document were read; the cancelled ones, 2 %% of them, still are)\n", a, b, b / a }'
 
 detiene_servidor
 

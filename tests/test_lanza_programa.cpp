@@ -50,7 +50,11 @@ TEST_F(LanzaProgramaPrueba, CorreEnSuCarpetaSinDescriptoresNiSenalesDelServidorY
   const fs::path informe = directorio_.Ruta() / "informe";
   const fs::path programa = directorio_.Ruta() / "programa";
   EscribeGuion(programa, "{ readlink /proc/$$/fd/" + std::to_string(fd) +
-                             "; readlink /proc/$$/fd/0; pwd -P; grep -E 'SigBlk|SigIgn' /proc/$$/status; "
+                             "; readlink /proc/$$/fd/0; pwd -P; "
+                             // Read by the shell itself: dash blocks every signal while it forks, and a
+                             // grep of its status could catch it so.
+                             "while read -r l; do case $l in SigBlk*|SigIgn*) echo \"$l\";; esac; done "
+                             "< /proc/$$/status; "
                              "echo \"$1\"; } > '" +
                              informe.string() + ".tmp'\nmv '" + informe.string() + ".tmp' '" + informe.string() +
                              "'\n");

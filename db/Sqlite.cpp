@@ -147,38 +147,50 @@ class CursorSqlite final : public Cursor {
       if (Paso()) estado_ = Estado::EnFila;
     }
     // The types are taken before any accessor converts a value.
-    tipos_.clear();
+    valores_.clear();
     if (estado_ != Estado::EnFila) return false;
-    tipos_.reserve(columnas_.size());  // once: growing it was four allocations a call
-    for (std::size_t i = 0; i < columnas_.size(); ++i)
-      tipos_.push_back(TipoDeFila(sqlite3_column_type(s_, static_cast<int>(i)), columnas_[i].tipo));
+    valores_.reserve(columnas_.size());  // once: growing it was four allocations a call
+    // The row's values are read through their handles: each sqlite3_column_*
+    // call locates the value again and checks for errors on its way out,
+    // 22 % of stepping through 100,000 products and reading every value
+    // (perf, bench_serializacion). The handles serve only this thread, as
+    // the connection does, and only until the next step.
+    for (std::size_t i = 0; i < columnas_.size(); ++i) {
+      sqlite3_value* v = sqlite3_column_value(s_, static_cast<int>(i));
+      valores_.push_back({v, TipoDeFila(sqlite3_value_type(v), columnas_[i].tipo)});
+    }
     return true;
   }
 
-  TipoDato Tipo(int columna) const override { return tipos_[Indice(columna)]; }
-  std::int64_t Entero(int columna) const override { return sqlite3_column_int64(s_, Indice(columna)); }
-  double Doble(int columna) const override { return sqlite3_column_double(s_, Indice(columna)); }
+  TipoDato Tipo(int columna) const override { return Valor(columna).tipo; }
+  std::int64_t Entero(int columna) const override { return sqlite3_value_int64(Valor(columna).valor); }
+  double Doble(int columna) const override { return sqlite3_value_double(Valor(columna).valor); }
   std::string_view Texto(int columna) const override {
-    const int i = Indice(columna);
-    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+    sqlite3_value* v = Valor(columna).valor;
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (texto == nullptr) return {};
-    return {texto, static_cast<std::size_t>(sqlite3_column_bytes(s_, i))};
+    return {texto, static_cast<std::size_t>(sqlite3_value_bytes(v))};
   }
 
  private:
   enum class Estado { Cerrado, Pendiente, EnFila, Fin };
 
-  int Indice(int columna) const {
+  struct ValorFila {
+    sqlite3_value* valor;
+    TipoDato tipo;
+  };
+
+  const ValorFila& Valor(int columna) const {
     if (estado_ != Estado::EnFila) throw Error("No hay fila actual");
-    if (columna < 0 || static_cast<std::size_t>(columna) >= columnas_.size())
+    if (columna < 0 || static_cast<std::size_t>(columna) >= valores_.size())
       throw Error("Columna fuera de rango: " + std::to_string(columna));
-    return columna;
+    return valores_[static_cast<std::size_t>(columna)];
   }
 
   sqlite3_stmt* s_;
   std::vector<Columna> columnas_;
   int preparacion_;
-  std::vector<TipoDato> tipos_;
+  std::vector<ValorFila> valores_;  // the current row's
   Estado estado_ = Estado::Cerrado;
 };
 

@@ -367,9 +367,10 @@ std::string ConexionSqlite::Identidad() {
   return std::to_string(identidad_.dispositivo) + ":" + std::to_string(identidad_.inodo);
 }
 
-void ConexionSqlite::Ejecuta(const char* sql) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Falla(db_);
-}
+// Kept prepared like any other text: sqlite3_exec parsed "BEGIN IMMEDIATE"
+// and "COMMIT" afresh each time. A write call went from 363,600 to 358,100
+// instructions (callgrind, bench/documentos.lua).
+void ConexionSqlite::Ejecuta(const char* sql) { Prepara(sql)->Ejecuta(); }
 
 // IMMEDIATE takes the write lock at once: a transaction that reads a key and
 // then inserts cannot be overtaken by another writer in between.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -86,7 +88,7 @@ class Almacen {
     base_.reset(db);
     if (rc != SQLITE_OK) Falla(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, kEsperaOcupadoMs);
-    if (sqlite3_exec(db, kCreaTabla, nullptr, nullptr, nullptr) != SQLITE_OK) Falla();
+    CreaTabla();
     // After that first read this connection holds the index open.
     indice_.emplace(ruta_);
     lee_ = Prepara(kLee);
@@ -148,6 +150,20 @@ class Almacen {
   [[noreturn]] void Falla() const { Falla(sqlite3_errmsg(base_.get())); }
   [[noreturn]] void Falla(const char* mensaje) const {
     throw ErrorRegistro("Configuración " + ruta_.string() + ": " + mensaje);
+  }
+
+  // Every statement waits for the file's locks but the change to WAL, which
+  // needs the file to itself and fails at once while another connection
+  // opens it: threads opening a new store together saw "database is locked".
+  // The batch can run again, so it does, within the same wait.
+  void CreaTabla() {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaOcupadoMs);
+    auto pausa = std::chrono::milliseconds(1);
+    for (int rc; (rc = sqlite3_exec(base_.get(), kCreaTabla, nullptr, nullptr, nullptr)) != SQLITE_OK;) {
+      if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() + pausa > limite) Falla();
+      std::this_thread::sleep_for(pausa);
+      pausa = std::min(2 * pausa, std::chrono::milliseconds(50));
+    }
   }
 
   std::string LeeDelArchivo(const std::string& nombre) {

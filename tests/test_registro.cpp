@@ -2,9 +2,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,6 +189,36 @@ TEST_F(Registro, EscritoresConcurrentesNoPierdenValores) {
   }
   // The last of the racing writes names one of the values written.
   EXPECT_NE(LeeDatoRegestry(LeeDatoRegestry("Compartido")), "");
+}
+
+// A store file that does not exist yet, opened by many threads at once (the
+// server's threads at its first start): each must wait for the one that
+// creates it and turns it to WAL, not fail with "database is locked".
+TEST_F(Registro, HilosQueAbrenUnArchivoNuevoALaVezNoFallan) {
+  constexpr int kRondas = 30;
+  constexpr int kHilos = 16;
+  int fallos = 0;
+  for (int r = 0; r < kRondas; ++r) {
+    const auto directorio = directorio_.Ruta() / std::to_string(r);
+    std::filesystem::create_directories(directorio);
+    FijaDirectorioPrograma(directorio);
+    std::latch salida(kHilos);
+    std::atomic<int> fallosRonda = 0;
+    std::vector<std::jthread> hilos;
+    for (int h = 0; h < kHilos; ++h) {
+      hilos.emplace_back([&salida, &fallosRonda] {
+        salida.arrive_and_wait();
+        try {
+          LeeDatoRegestry("Puerto");
+        } catch (const ErrorRegistro&) {
+          ++fallosRonda;
+        }
+      });
+    }
+    hilos.clear();
+    fallos += fallosRonda;
+  }
+  EXPECT_EQ(fallos, 0);
 }
 
 TEST_F(Registro, SinDirectorioUsableFallaConErrorRegistro) {

@@ -145,7 +145,7 @@ TEST(RedesPermitidas, UnaListaMalEscritaNoSeAceptaEnSilencio) {
 // A client that offers only the suites of `lista` (TLS 1.2).
 bool Negocia(unsigned short puerto, const char* lista) {
   ContextoCliente contexto;
-  SSL_CTX_set_cipher_list(contexto.tls.native_handle(), lista);
+  SSL_CTX_set_cipher_list(contexto.Tls(), lista);
   try {
     ClienteHttps cliente(contexto, puerto);
     return true;

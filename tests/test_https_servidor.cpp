@@ -2,8 +2,10 @@
 #include <openssl/err.h>
 #include <rapidjson/document.h>
 
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <filesystem>
 #include <memory>
 #include <optional>

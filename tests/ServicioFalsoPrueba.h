@@ -4,16 +4,11 @@
 // request it reads and answers each with the same reply, or holds the
 // connection open without answering until Suelta() or its destruction.
 // Requests are served one at a time on its own thread.
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <chrono>
+// Its server is compiled once, in ServicioFalsoPrueba.cpp.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hosting/http/Certificado.h"
@@ -37,123 +32,24 @@ class ServicioFalso {
  public:
   // certificados: a directory with kArchivoCertificado and kArchivoLlavePrivada
   // for HTTPS; empty for plain HTTP.
-  ServicioFalso(const std::filesystem::path& certificados, RespuestaFalsa respuesta)
-      : tls_(!certificados.empty()), respuesta_(std::move(respuesta)) {
-    if (tls_) {
-      contexto_.use_certificate_chain_file((certificados / kArchivoCertificado).string());
-      contexto_.use_private_key_file((certificados / kArchivoLlavePrivada).string(), boost::asio::ssl::context::pem);
-    }
-    aceptor_.open(boost::asio::ip::tcp::v4());
-    aceptor_.bind({boost::asio::ip::make_address("127.0.0.1"), 0});
-    aceptor_.listen();
-    hilo_ = std::thread([this] { Atiende(); });
-  }
-  ~ServicioFalso() {
-    {
-      std::lock_guard lock(mutex_);
-      parar_ = true;
-    }
-    boost::system::error_code ignorado;
-    boost::asio::ip::tcp::socket despertador(io_);
-    despertador.connect(aceptor_.local_endpoint(), ignorado);  // wakes the blocking accept
-    hilo_.join();
-  }
+  ServicioFalso(const std::filesystem::path& certificados, RespuestaFalsa respuesta);
+  ~ServicioFalso();
   ServicioFalso(const ServicioFalso&) = delete;
   ServicioFalso& operator=(const ServicioFalso&) = delete;
 
-  std::string Direccion(const std::string& ruta) const {
-    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(aceptor_.local_endpoint().port()) +
-           ruta;
-  }
+  std::string Direccion(const std::string& ruta) const;
 
-  std::vector<PeticionRecibida> Recibidas() const {
-    std::lock_guard lock(mutex_);
-    return recibidas_;
-  }
+  std::vector<PeticionRecibida> Recibidas() const;
   // Waits, at most a generous while, until n requests have arrived.
-  bool Espera(std::size_t n) const {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Recibidas().size() < n) {
-      if (std::chrono::steady_clock::now() > limite) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
+  bool Espera(std::size_t n) const;
   // Answers every later request with respuesta.
-  void FijaRespuesta(RespuestaFalsa respuesta) {
-    std::lock_guard lock(mutex_);
-    respuesta_ = std::move(respuesta);
-  }
+  void FijaRespuesta(RespuestaFalsa respuesta);
   // Closes the connections held without an answer and answers from now on.
-  void Suelta() {
-    std::lock_guard lock(mutex_);
-    respuesta_.contesta = true;
-    retenidas_.clear();
-  }
+  void Suelta();
 
  private:
-  void Atiende() {
-    for (;;) {
-      boost::asio::ip::tcp::socket socket(io_);
-      boost::system::error_code error;
-      aceptor_.accept(socket, error);
-      {
-        std::lock_guard lock(mutex_);
-        if (parar_) return;
-      }
-      if (error) continue;
-      try {
-        if (tls_) {
-          auto flujo =
-              std::make_shared<boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>(std::move(socket), contexto_);
-          flujo->handshake(boost::asio::ssl::stream_base::server);
-          Conversa(flujo);
-        } else {
-          Conversa(std::make_shared<boost::asio::ip::tcp::socket>(std::move(socket)));
-        }
-      } catch (const std::exception&) {
-        // A refused handshake or a client that went away: next connection.
-      }
-    }
-  }
-
-  template <typename Flujo>
-  void Conversa(const std::shared_ptr<Flujo>& flujo) {
-    namespace http = boost::beast::http;
-    boost::beast::flat_buffer buffer;
-    http::request<http::string_body> peticion;
-    http::read(*flujo, buffer, peticion);
-    RespuestaFalsa respuesta;
-    {
-      std::lock_guard lock(mutex_);
-      recibidas_.push_back({std::string(peticion.method_string()), std::string(peticion.target()),
-                            std::string(peticion["SOAPAction"]), std::string(peticion[http::field::content_type]),
-                            peticion.body()});
-      respuesta = respuesta_;
-      if (!respuesta.contesta) {
-        retenidas_.push_back(flujo);
-        return;
-      }
-    }
-    http::response<http::string_body> contestacion(static_cast<http::status>(respuesta.estado), 11);
-    contestacion.set(http::field::content_type, "text/xml; charset=utf-8");
-    contestacion.set(http::field::connection, "close");
-    const bool descripcion = peticion.method() == http::verb::get && !respuesta.cuerpoGet.empty();
-    contestacion.body() = descripcion ? respuesta.cuerpoGet : respuesta.cuerpo;
-    contestacion.prepare_payload();
-    http::write(*flujo, contestacion);
-  }
-
-  boost::asio::io_context io_;
-  boost::asio::ssl::context contexto_{boost::asio::ssl::context::tls_server};
-  boost::asio::ip::tcp::acceptor aceptor_{io_};
-  const bool tls_;
-  mutable std::mutex mutex_;
-  RespuestaFalsa respuesta_;
-  std::vector<PeticionRecibida> recibidas_;
-  std::vector<std::shared_ptr<void>> retenidas_;
-  bool parar_ = false;
-  std::thread hilo_;  // last: starts once everything it uses exists
+  struct Estado;
+  std::unique_ptr<Estado> estado_;
 };
 
 // The SOAP answer of an operation whose result is the given text.

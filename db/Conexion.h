@@ -64,6 +64,15 @@ class Conexion {
   virtual void IniciaTransaccion() = 0;
   virtual void ConfirmaTransaccion() = 0;
   virtual void RevierteTransaccion() = 0;
+  // While on, a transaction this connection confirms is seen by the other
+  // connections at once but is durable only once EsperaDisco returns: a
+  // writer can let the next one in before its disk sync, so that the syncs
+  // of writers in turn overlap. Back ends whose commits are durable on their
+  // own ignore both.
+  virtual void DifiereDisco(bool /*difiere*/) {}
+  // Returns once every transaction this connection confirmed is durable.
+  // Throws Error when the disk refuses.
+  virtual void EsperaDisco() {}
 };
 
 // Opens the connection that an ADO-style connection string names

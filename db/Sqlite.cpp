@@ -34,6 +34,33 @@ constexpr int kEsperaBloqueoMs = 10'000;
 constexpr int kPasosEntreConsultas = 1000;
 int ConsultaCorte(void*) { return DebeCortarse() ? 1 : 0; }
 
+// Write-ahead log pages after which a commit copies the log into the file:
+// SQLite's own default, which its commit hook would apply and ours replaces.
+constexpr int kPaginasPuntoControl = 1000;
+
+// Syncs the write-ahead log of database `base` of db: every transaction
+// committed to it so far is then durable.
+int SincronizaWal(sqlite3* db, const char* base) {
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db, base, SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+      wal->pMethods == nullptr)
+    return SQLITE_IOERR_FSYNC;
+  return wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+}
+
+// The journal mode that a journal_mode PRAGMA answers: the file's mode after it.
+std::string ModoDiario(sqlite3* db, const char* pragma) {
+  std::string modo;
+  sqlite3_exec(
+      db, pragma,
+      [](void* destino, int columnas, char** valores, char**) {
+        if (columnas > 0 && valores[0] != nullptr) *static_cast<std::string*>(destino) = valores[0];
+        return 0;
+      },
+      &modo, nullptr);
+  return modo;
+}
+
 // The declared type of a column, by the fragments its name contains; the
 // first fragment that matches decides, integers first as SQLite does.
 TipoDato TipoDeclarado(const char* declarado) {
@@ -297,7 +324,10 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   ConexionOciosa ociosa = TomaConexionSqlite(archivo_, identidad_);
   db_ = ociosa.db;
   cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();
-  if (db_ != nullptr) return;
+  if (db_ != nullptr) {
+    sqlite3_wal_hook(db_, &TrasConfirmar, this);
+    return;
+  }
   const int rc = AbreArchivoSqlite(archivo, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
   // Before the first read: another session committing its transaction holds
   // the file for a moment, and the read below must wait for it, not fail.
@@ -314,7 +344,15 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
   // and a commit syncs once instead of journal and database alike. The mode
   // stays with the file; while another connection holds the file in the old
   // mode the change fails and the file keeps working as it is.
-  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // In that mode a commit syncs the log itself (synchronous=FULL) while it
+  // still holds the database's write lock, so writers' syncs come one after
+  // the other. Here our commit hook syncs it instead, once that lock is
+  // released, or leaves it to EsperaDisco: still before the commit is
+  // answered, but the next writer need not wait for this one's disk. The
+  // file is as safe: NORMAL keeps the syncs of checkpoints and log resets.
+  if (ModoDiario(db_, "PRAGMA journal_mode=WAL") == "wal")
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_wal_hook(db_, &TrasConfirmar, this);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   sqlite3_progress_handler(db_, kPasosEntreConsultas, &ConsultaCorte, nullptr);
   try {
@@ -327,8 +365,35 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), 
 }
 
 // The kept statements go with the connection; a statement still in use
-// makes the reserve close it instead.
-ConexionSqlite::~ConexionSqlite() { DevuelveConexionSqlite(archivo_, identidad_, {db_, std::move(cache_)}); }
+// makes the reserve close it instead. Whatever this connection confirmed is
+// on disk before another user gets it, and a statement that outlives it
+// commits with a sync of its own.
+ConexionSqlite::~ConexionSqlite() {
+  sqlite3_wal_hook(db_, &TrasConfirmar, nullptr);
+  if (pendiente_) SincronizaWal(db_, "main");
+  DevuelveConexionSqlite(archivo_, identidad_, {db_, std::move(cache_)});
+}
+
+int ConexionSqlite::TrasConfirmar(void* datos, sqlite3* db, const char* base, int paginas) {
+  auto* conexion = static_cast<ConexionSqlite*>(datos);
+  int rc = SQLITE_OK;
+  if (conexion != nullptr && conexion->difiereDisco_)
+    conexion->pendiente_ = true;
+  else
+    rc = SincronizaWal(db, base);
+  // As SQLite's own hook: a failed checkpoint is tried again at the next commit.
+  if (paginas >= kPaginasPuntoControl) sqlite3_wal_checkpoint(db, base);
+  return rc;
+}
+
+void ConexionSqlite::DifiereDisco(bool difiere) { difiereDisco_ = difiere; }
+
+void ConexionSqlite::EsperaDisco() {
+  if (!pendiente_) return;
+  if (const int rc = SincronizaWal(db_, "main"); rc != SQLITE_OK)
+    throw Error(std::string("No se pudo asegurar en disco la base de datos ") + archivo_ + ": " + sqlite3_errstr(rc));
+  pendiente_ = false;
+}
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
   std::string texto(sql);

@@ -36,8 +36,13 @@ class ConexionSqlite final : public Conexion {
   void IniciaTransaccion() override;
   void ConfirmaTransaccion() override;
   void RevierteTransaccion() override;
+  void DifiereDisco(bool difiere) override;
+  void EsperaDisco() override;
 
  private:
+  // SQLite's hook after each commit to the write-ahead log (datos: the
+  // ConexionSqlite, or nullptr once the connection is given back).
+  static int TrasConfirmar(void* datos, sqlite3* db, const char* base, int paginas);
   void Ejecuta(const char* sql);
   std::unique_ptr<Sentencia> PreparaNueva(std::string sql, std::weak_ptr<CacheSentencias> cache);
 
@@ -46,6 +51,8 @@ class ConexionSqlite final : public Conexion {
   sqlite3* db_ = nullptr;
   // Shared with the statements handed out, which may outlive the connection.
   std::shared_ptr<CacheSentencias> cache_;
+  bool difiereDisco_ = false;
+  bool pendiente_ = false;  // a commit whose log sync EsperaDisco owes
 };
 
 // sqlite3_open_v2, with SQLite's process-wide settings made before the first

@@ -354,26 +354,27 @@ std::int32_t TServerMethodsSync::AgregaDetalleUM(const std::string& Token, std::
 }
 
 std::int32_t AltaDocDet(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento, bool pDuplicado) {
-  // Held from the duplicate check to the last insert: two sessions sending the
-  // same movement at once must not both find it missing.
-  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
-  if (pDuplicado) {
-    const std::int32_t existente =
-        ValidaDuplicadoDetalle(pEmpresa, pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
-    if (existente != 0) return existente;
-  }
-  // A movement text carries no destination movement nor consolidations.
-  MovimientoDocumento movimiento = pMovimiento;
-  movimiento.pCIDMOVTODESTINO = 0;
-  movimiento.pCNUMEROCONSOLIDACIONES = 0;
-  switch (pEmpresa.Tipo()) {
-    case TipoSistema::Adminpaq:
-      return AltaDetalleDocumentoAdmin(pEmpresa, movimiento);
-    case TipoSistema::Comercial:
-      return AltaDetalleDocumento(pEmpresa, movimiento);
-    default:
-      return 0;
-  }
+  // Under the lock from the duplicate check to the last insert: two sessions
+  // sending the same movement at once must not both find it missing.
+  return EscribeEnTurno(pEmpresa, [&]() -> std::int32_t {
+    if (pDuplicado) {
+      const std::int32_t existente =
+          ValidaDuplicadoDetalle(pEmpresa, pMovimiento.pCIDDOCUMENTO, pMovimiento.Codigo, pMovimiento.Almacen);
+      if (existente != 0) return existente;
+    }
+    // A movement text carries no destination movement nor consolidations.
+    MovimientoDocumento movimiento = pMovimiento;
+    movimiento.pCIDMOVTODESTINO = 0;
+    movimiento.pCNUMEROCONSOLIDACIONES = 0;
+    switch (pEmpresa.Tipo()) {
+      case TipoSistema::Adminpaq:
+        return AltaDetalleDocumentoAdmin(pEmpresa, movimiento);
+      case TipoSistema::Comercial:
+        return AltaDetalleDocumento(pEmpresa, movimiento);
+      default:
+        return 0;
+    }
+  });
 }
 
 std::int32_t EscribeMovimiento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento,

@@ -310,22 +310,23 @@ std::int32_t TServerMethodsSync::AgregaEncabezadoValidaDuplicado(const std::stri
 }
 
 std::int32_t AltaDoc(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabezado, bool pDuplicado) {
-  // Held from the duplicate check to the last insert: two sessions sending the
-  // same header at once must not both find it missing.
-  const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
-  if (pDuplicado) {
-    const std::int32_t existente = ValidaDuplicadoEncabezado(pEmpresa, pEncabezado.pTipo, pEncabezado.pCSERIEDOCUMENTO,
-                                                             pEncabezado.pCFOLIO, pEncabezado.pCFECHA);
-    if (existente != 0) return existente;
-  }
-  switch (pEmpresa.Tipo()) {
-    case TipoSistema::Adminpaq:
-      return AltaDocumentoAdmin(pEmpresa, pEncabezado);
-    case TipoSistema::Comercial:
-      return AltaDocumento(pEmpresa, pEncabezado);
-    default:
-      return 0;
-  }
+  // Under the lock from the duplicate check to the last insert: two sessions
+  // sending the same header at once must not both find it missing.
+  return EscribeEnTurno(pEmpresa, [&]() -> std::int32_t {
+    if (pDuplicado) {
+      const std::int32_t existente = ValidaDuplicadoEncabezado(
+          pEmpresa, pEncabezado.pTipo, pEncabezado.pCSERIEDOCUMENTO, pEncabezado.pCFOLIO, pEncabezado.pCFECHA);
+      if (existente != 0) return existente;
+    }
+    switch (pEmpresa.Tipo()) {
+      case TipoSistema::Adminpaq:
+        return AltaDocumentoAdmin(pEmpresa, pEncabezado);
+      case TipoSistema::Comercial:
+        return AltaDocumento(pEmpresa, pEncabezado);
+      default:
+        return 0;
+    }
+  });
 }
 
 std::int32_t EscribeDocumento(const Empresa& pEmpresa, const EncabezadoDocumento& pEncabezado,

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <type_traits>
+
+#include "core/Empresa.h"
 
 namespace quorvex {
-
-class Empresa;
 
 // The process-wide lock of the database that the company's connection opened
 // (db::Conexion::Identidad: one lock for every spelling of its name); held
@@ -21,6 +22,34 @@ class Empresa;
 // their number is bounded by the databases that exist. Throws db::Error when
 // the database cannot tell its identity. Safe from any thread.
 std::unique_lock<std::mutex> BloqueaEmpresa(const Empresa& pEmpresa);
+
+// Runs pEscritura (no arguments) under the company's lock, with the
+// company's connection confirming without waiting for the disk
+// (db::Conexion::DifiereDisco), then releases the lock and waits for the
+// disk. Its answer comes only once what it confirmed is durable, as before,
+// but the next writer works while this one waits, and writers waiting at
+// once share their syncs: sixteen callers wrote 0.94 times the documents a
+// second of one when each held the lock through its sync, and 1.57 times
+// since (medians of bench/compara.sh). pEscritura must not take the
+// lock itself. Throws what pEscritura throws, and db::Error when the disk
+// refuses. Use from the session's thread.
+template <typename Escritura>
+std::invoke_result_t<Escritura> EscribeEnTurno(const Empresa& pEmpresa, Escritura&& pEscritura) {
+  db::Conexion* conexion = pEmpresa.Conexion();
+  if (conexion == nullptr) return pEscritura();
+  struct Difiere {
+    explicit Difiere(db::Conexion& c) : conexion(c) { conexion.DifiereDisco(true); }
+    ~Difiere() { conexion.DifiereDisco(false); }
+    db::Conexion& conexion;
+  };
+  auto resultado = [&] {
+    const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
+    const Difiere difiere(*conexion);
+    return pEscritura();
+  }();
+  conexion->EsperaDisco();
+  return resultado;
+}
 
 // max(pLlave) + 1 over pTabla, 1 for an empty table. Valid only while the
 // company lock and a transaction on the company's connection are held; the

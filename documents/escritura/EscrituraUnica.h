@@ -4,7 +4,6 @@
 // transaction, so that a failure in the middle leaves nothing half-written
 // and no other session sees the rows before they are all there.
 #include <exception>
-#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -27,11 +26,12 @@ std::invoke_result_t<Escritura> EscribeUnaVez(const Empresa& pEmpresa, const std
                                               Escritura&& pEscritura) {
   using Resultado = std::invoke_result_t<Escritura>;
   try {
-    const std::unique_lock<std::mutex> bloqueo = BloqueaEmpresa(pEmpresa);
-    db::Transaccion transaccion(pEmpresa.ConexionAbierta());
-    const Resultado resultado = pEscritura();
-    if (resultado) transaccion.Confirma();
-    return resultado;
+    return EscribeEnTurno(pEmpresa, [&] {
+      db::Transaccion transaccion(pEmpresa.ConexionAbierta());
+      const Resultado resultado = pEscritura();
+      if (resultado) transaccion.Confirma();
+      return resultado;
+    });
   } catch (const Atrapa& e) {
     Bitacora(pOperacion + ": " + e.what());
     return Resultado{};

@@ -1,0 +1,80 @@
+#pragma once
+// Counts the disk syncs of SQLite's write-ahead logs: what makes a commit
+// durable. Once installed, SQLite's default file system is one that opens
+// through the real one and counts each sync of a log file it opened; it
+// stays installed for the rest of the process, so that a connection kept
+// for reuse never outlives it. Read differences of Cuenta around an action.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <utility>
+
+namespace quorvex::pruebas {
+
+class SincroniasWal {
+ public:
+  // False when SQLite refused the file system.
+  static bool Instala() {
+    static const bool instalado = Registra();
+    return instalado;
+  }
+  static int Cuenta() { return Contador().load(); }
+  // Runs pAccion before each sync from now on (an empty one: nothing). Set it
+  // while no other thread writes.
+  static void AntesDeCadaUna(std::function<void()> pAccion) { Accion() = std::move(pAccion); }
+
+ private:
+  static std::atomic<int>& Contador() {
+    static std::atomic<int> contador{0};
+    return contador;
+  }
+  static std::function<void()>& Accion() {
+    static std::function<void()> accion;
+    return accion;
+  }
+  static sqlite3_vfs*& Real() {
+    static sqlite3_vfs* real = nullptr;
+    return real;
+  }
+  static const sqlite3_io_methods*& MetodosReales() {
+    static const sqlite3_io_methods* metodos = nullptr;
+    return metodos;
+  }
+  static sqlite3_io_methods& MetodosContados() {
+    static sqlite3_io_methods metodos{};
+    return metodos;
+  }
+
+  static int Sincroniza(sqlite3_file* archivo, int opciones) {
+    ++Contador();
+    if (Accion()) Accion()();
+    return MetodosReales()->xSync(archivo, opciones);
+  }
+
+  // The real file system fills in the file; a log's methods are then ours,
+  // the same but for the count.
+  static int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int opciones, int* salida) {
+    const int rc = Real()->xOpen(Real(), nombre, archivo, opciones, salida);
+    if (rc == SQLITE_OK && (opciones & SQLITE_OPEN_WAL) != 0 && archivo->pMethods != nullptr) {
+      if (MetodosReales() == nullptr) {
+        MetodosReales() = archivo->pMethods;
+        MetodosContados() = *archivo->pMethods;
+        MetodosContados().xSync = &Sincroniza;
+      }
+      if (archivo->pMethods == MetodosReales()) archivo->pMethods = &MetodosContados();
+    }
+    return rc;
+  }
+
+  static bool Registra() {
+    sqlite3_initialize();
+    Real() = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs contado = *Real();
+    contado.zName = "quorvex-cuenta-sincronias";
+    contado.xOpen = &Abre;
+    return sqlite3_vfs_register(&contado, 1) == SQLITE_OK;
+  }
+};
+
+}  // namespace quorvex::pruebas

@@ -4,7 +4,8 @@
 # own demo installation, and wrk alternates between them in short bursts (who
 # goes first alternates too), so that a slow minute falls on both. Prints each
 # burst, then the median of each measure for A and B and B / A.
-#   bench/compara.sh BIN_A BIN_B   (RONDAS bursts of each, default 5, of SEGUNDOS, default 4)
+#   bench/compara.sh BIN_A BIN_B   (RONDAS bursts of each, default 5, of SEGUNDOS, default 4;
+#   SOLO, a regular expression, keeps the measures it matches: SOLO=documentos)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -eq 2 ] || { echo "uso: bench/compara.sh SERVIDOR_A SERVIDOR_B" >&2; exit 2; }
@@ -57,20 +58,30 @@ documentos() {  # build measure callers series
       if ($NF == 0) { sub(/.*: /, ""); print m, x, $1 } else print m, x, "failed", $NF, "calls" > "/dev/stderr" }'
 }
 
+MEDIDAS=()
+for medida in DameToken GetAlmacenes-64 GetAlmacenes-1000 documentos-1 documentos-16; do
+  [[ $medida =~ ${SOLO:-.} ]] && MEDIDAS+=("$medida")
+done
 for r in $(seq "$RONDAS"); do
   # Who goes first alternates too.
   orden="A B"
   [ $((r % 2)) -eq 0 ] && orden="B A"
-  for x in $orden; do llamadas $x DameToken 64 DameToken "${HOGAR[$x]}/s64.txt"; done
-  for x in $orden; do llamadas $x GetAlmacenes-64 64 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s64.txt"; done
-  for x in $orden; do llamadas $x GetAlmacenes-1000 1000 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s1000.txt"; done
-  for x in $orden; do documentos $x documentos-1 1 "U$r"; done
-  for x in $orden; do documentos $x documentos-16 16 "D$r"; done
+  for medida in "${MEDIDAS[@]}"; do
+    for x in $orden; do
+      case $medida in
+        DameToken) llamadas $x DameToken 64 DameToken "${HOGAR[$x]}/s64.txt" ;;
+        GetAlmacenes-64) llamadas $x "$medida" 64 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s64.txt" ;;
+        GetAlmacenes-1000) llamadas $x "$medida" 1000 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s1000.txt" ;;
+        documentos-1) documentos $x "$medida" 1 "U$r" ;;
+        documentos-16) documentos $x "$medida" 16 "D$r" ;;
+      esac
+    done
+  done
 done | tee "$RESULTADOS"
 
 echo "== medians of $RONDAS bursts: A, B, B / A"
 mediana() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-for medida in DameToken GetAlmacenes-64 GetAlmacenes-1000 documentos-1 documentos-16; do
+for medida in "${MEDIDAS[@]}"; do
   columnas=(3 4 5); nombres=("req/s" "p99 ms" "CPU µs/req")
   [[ $medida == documentos-* ]] && columnas=(3) && nombres=("documents/s")
   for i in "${!columnas[@]}"; do

@@ -16,7 +16,7 @@ namespace {
 // The kind that always enters stock, whatever the document's model says.
 constexpr std::int32_t kConsignacion = 3;
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 // The first row's integer columns; zeros when there is no row. Throws db::Error.
 template <std::size_t N>

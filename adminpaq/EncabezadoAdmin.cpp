@@ -13,7 +13,7 @@ namespace quorvex {
 
 namespace {
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 // The concept's document kind and nature; zeros for an unknown concept.
 struct ConceptoAdmin {

@@ -58,7 +58,7 @@ constexpr const char* kColumnasModificadas[] = {
 // clang-format on
 static_assert(std::size(kColumnasModificadas) == 86);
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 // Today's date as the text CTIMESTAMP keeps: "YYYY-MM-DD".
 std::string FechaDeHoy() {

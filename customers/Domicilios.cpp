@@ -33,7 +33,7 @@ constexpr TablaDomicilios kAdminpaq{"MGW10011", {
     "csucursal"}};
 // clang-format on
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 // Every column but the key, each from its member.
 ValoresColumnas ValoresDomicilio(const TablaDomicilios& t, const Domicilio& d) {

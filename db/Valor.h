@@ -18,6 +18,10 @@ struct Nulo {
 };
 using Valor = std::variant<Nulo, std::int64_t, double, std::string, FechaHora>;
 
+// A 32-bit key or flag as a Valor: an int32_t alone converts to int64_t and
+// to double alike, which the variant refuses as ambiguous.
+constexpr std::int64_t Entero(std::int32_t v) { return v; }
+
 // Every failure of the layer (open, prepare, bind, step) is one of these; the
 // message is the driver's.
 class Error : public std::runtime_error {

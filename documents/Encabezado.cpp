@@ -49,7 +49,7 @@ db::FechaHora Hoy() {
   return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::sys_days(HoyLocal()));
 }
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 ValoresColumnas ValoresDocumento(std::int32_t pId, const EncabezadoDocumento& e, const ConceptoDocumento& concepto,
                                  std::int32_t pIdConcepto, std::int32_t pCliente, std::int32_t pProveedor,

@@ -6,11 +6,7 @@
 
 namespace quorvex {
 
-namespace {
-
-std::int64_t Entero(std::int32_t v) { return v; }
-
-}  // namespace
+using db::Entero;
 
 Producto LeeProducto(const Empresa& pEmpresa, const std::string& pCodigo) {
   Producto producto;

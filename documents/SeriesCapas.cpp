@@ -21,7 +21,7 @@ namespace quorvex {
 
 namespace {
 
-std::int64_t Entero(std::int32_t v) { return v; }
+using db::Entero;
 
 // A serial number's state once attached: on consignment (kind 3), sold (kind
 // 4), in stock (any other kind).

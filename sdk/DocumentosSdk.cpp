@@ -17,14 +17,13 @@ namespace {
 constexpr std::int32_t kSistemaOrigen = 205;
 // A movement's consecutive number in the SDK's record (the SDK numbers it).
 constexpr std::int32_t kConsecutivo = 100;
-// Record dates of lots and customs entries: "YYYYMMDD" and 13 blanks.
-constexpr std::size_t kBlancosFecha = 13;
 
 using Campos = std::vector<std::pair<const char*, std::string>>;
 
 std::string Entero(std::int32_t v) { return std::to_string(v); }
 
-std::string FechaRegistro(db::FechaHora pFecha) { return FechaAMD(pFecha) + std::string(kBlancosFecha, ' '); }
+// Record dates of lots and customs entries: "YYYYMMDD" and the blanks.
+std::string FechaRegistro(db::FechaHora pFecha) { return CampoFecha(FechaAMD(pFecha)); }
 
 }  // namespace
 

@@ -18,7 +18,6 @@ namespace {
 
 // The origin-system code of payment documents.
 constexpr std::int32_t kSistemaOrigenPago = 6;
-constexpr std::size_t kBlancosFecha = 13;
 // What a company that cannot be opened answers for a payment.
 constexpr std::int32_t kPagoSinEmpresa = 1;
 
@@ -114,7 +113,7 @@ std::string TFormMetodosSDKContpaq::SDKMSfAltaDocumento(const std::string& Empre
   int id = 0;
   Opera("SDKMSfAltaDocumento", 0, [&] {
     if (!AbreEmpresa(Empresa, fAbre)) return 0;
-    auto r = Registro(c, FechaAMD(c.AFECHA) + std::string(kBlancosFecha, ' '));
+    auto r = Registro(c, CampoFecha(FechaAMD(c.AFECHA)));
     if (const int codigo = e_.fAltaDocumento(&id, &r); codigo != 0) {
       id = 0;
       ErrorSDK(codigo, c.ACODCONCEPTO + c.ASERIE + c.AREFERENCIA, fAltaDocumento);
@@ -161,7 +160,7 @@ std::int32_t TFormMetodosSDKContpaq::SDKMSfAltaDocumentoCargoAbono(const std::st
                                  .AGASTO1 = 0,
                                  .AGASTO2 = 0,
                                  .AGASTO3 = 0};
-    auto r = Registro(campos, FechaMDA(p.AFECHA) + std::string(kBlancosFecha, ' '));
+    auto r = Registro(campos, CampoFecha(FechaMDA(p.AFECHA)));
     BitacoraM("fAltaDocumentoCargoAbono " + TextoNumero(p.AFOLIO) + " " + std::to_string(p.ANUMMONEDA) + " " +
               TextoNumero(p.ATIPOCAMBIO) + " " + TextoNumero(p.AIMPORTE) + " " + p.ACODCONCEPTO + " " + p.ASERIE + " " +
               FechaMDA(p.AFECHA) + " " + p.ACODIGOCTEPROV + " " + p.AREFERENCIA);

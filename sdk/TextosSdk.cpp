@@ -45,4 +45,10 @@ std::string FechaAMD(db::FechaHora pFecha) {
   return texto;
 }
 
+std::string CampoFecha(std::string pFecha) {
+  constexpr std::size_t kBlancos = 13;
+  pFecha.append(kBlancos, ' ');
+  return pFecha;
+}
+
 }  // namespace quorvex

@@ -23,6 +23,9 @@ std::string TextoNumero(double pValor);
 // The date of a date-time as "MM/DD/YYYY" and as "YYYYMMDD".
 std::string FechaMDA(db::FechaHora pFecha);
 std::string FechaAMD(db::FechaHora pFecha);
+// A date field of a record: pFecha (one of the texts above) and the 13
+// blanks that fill the field's width.
+std::string CampoFecha(std::string pFecha);
 
 // The record field zeroed, then the UTF-8 text in the Windows ANSI code page
 // copied into it: at most N-1 bytes, always followed by the terminating zero,

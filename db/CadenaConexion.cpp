@@ -1,5 +1,7 @@
 #include "db/CadenaConexion.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -85,26 +87,29 @@ CadenaConexion LeeCadenaConexion(std::string_view cadena) {
   return partes;
 }
 
-std::filesystem::path ArchivoBaseDatos(const std::string& carpeta, const std::string& base) {
+ArchivoBase ArchivoBaseDatos(const std::string& carpeta, const std::string& base) {
   if (carpeta.empty()) throw Error("Falta la carpeta de las bases de datos (Data Source)");
   if (base.empty()) throw Error("Falta el nombre de la base de datos (Initial Catalog)");
   if (base.find_first_of("/\\") != std::string::npos || base.find('\0') != std::string::npos)
     throw Error("Nombre de base de datos no válido: " + base);
   const std::string nombre = base + ".db";
-  const std::filesystem::path exacto = std::filesystem::path(carpeta) / nombre;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(exacto, error)) return exacto;
+  // Joined as text: every call without a kept connection comes here, and a
+  // filesystem::path splits itself into components on each construction.
+  const std::string exacto = carpeta + (carpeta.back() == '/' ? "" : "/") + nombre;
+  if (struct stat datos{}; ::stat(exacto.c_str(), &datos) == 0 && S_ISREG(datos.st_mode))
+    return {exacto, {datos.st_dev, datos.st_ino}};
   // Database names are not case-sensitive on SQL Server, and callers name
   // their company as they would there.
   std::optional<std::filesystem::path> hallado;
+  std::error_code error;
   for (std::filesystem::directory_iterator i(carpeta, error), fin; !error && i != fin; i.increment(error)) {
     std::error_code tipo;
     if (!IgualSinMayusculas(i->path().filename().string(), nombre) || !i->is_regular_file(tipo)) continue;
     if (hallado) throw Error("Más de una base de datos se llama " + base + " sin distinguir mayúsculas en " + carpeta);
     hallado = i->path();
   }
-  if (!hallado) throw Error("No existe la base de datos " + exacto.string());
-  return *hallado;
+  if (!hallado) throw Error("No existe la base de datos " + exacto);
+  return {hallado->string(), IdentidadDe(*hallado)};
 }
 
 }  // namespace quorvex::db

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Utiles.h"
+
 namespace quorvex::db {
 
 struct CadenaConexion {
@@ -26,11 +28,16 @@ CadenaConexion LeeCadenaConexion(std::string_view cadena);
 // LeeCadenaConexion reads it back exactly, as one value, whatever it holds.
 std::string ValorCadenaConexion(std::string_view valor);
 
+struct ArchivoBase {
+  std::string ruta;
+  IdentidadArchivo identidad;  // as the lookup found it: one stat serves both
+};
+
 // The file of the SQLite database `base` in the folder `carpeta`:
 // carpeta/base.db, or else the one file of the folder whose name differs from
 // it only in the case of its ASCII letters. The name comes from the caller's
 // token, so one that could reach another folder is an Error, and so is a file
 // that does not exist or several that match.
-std::filesystem::path ArchivoBaseDatos(const std::string& carpeta, const std::string& base);
+ArchivoBase ArchivoBaseDatos(const std::string& carpeta, const std::string& base);
 
 }  // namespace quorvex::db

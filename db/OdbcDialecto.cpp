@@ -95,7 +95,7 @@ std::string CadenaOdbc(const DriverOdbc& driver, const CadenaConexion& partes) {
       throw Error("No se encuentra la extensión SQL " + extension.string());
     // NoCreat: a missing company is an error, never a new empty file.
     // StepAPI: rows are stepped one by one instead of read whole first.
-    return cadena + Pieza("Database", ArchivoBaseDatos(partes.origen, partes.catalogo).string()) +
+    return cadena + Pieza("Database", ArchivoBaseDatos(partes.origen, partes.catalogo).ruta) +
            Pieza("LoadExt", extension.string()) + "NoCreat=1;StepAPI=1;" +
            Pieza("Timeout", std::to_string(kEsperaBloqueoMs));
   }

@@ -320,7 +320,8 @@ class SentenciaSqlite final : public Sentencia {
 
 }  // namespace
 
-ConexionSqlite::ConexionSqlite(const std::string& archivo) : archivo_(archivo), identidad_(IdentidadDe(archivo)) {
+ConexionSqlite::ConexionSqlite(const std::string& archivo, IdentidadArchivo identidad)
+    : archivo_(archivo), identidad_(identidad) {
   ConexionOciosa ociosa = TomaConexionSqlite(archivo_, identidad_);
   db_ = ociosa.db;
   cache_ = db_ != nullptr ? std::move(ociosa.cache) : std::make_shared<CacheSentencias>();
@@ -458,7 +459,8 @@ int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {
 }
 
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base) {
-  return std::make_unique<ConexionSqlite>(ArchivoBaseDatos(carpeta, base).string());
+  const ArchivoBase archivo = ArchivoBaseDatos(carpeta, base);
+  return std::make_unique<ConexionSqlite>(archivo.ruta, archivo.identidad);
 }
 
 }  // namespace quorvex::db

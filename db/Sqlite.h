@@ -17,7 +17,10 @@ class ConexionSqlite final : public Conexion {
  public:
   // Opens an existing database file for reading and writing, or takes an idle
   // connection to it; a missing file is an Error and is never created.
-  explicit ConexionSqlite(const std::string& archivo);
+  // `identidad` is the file's as the caller found it (IdentidadDe): an idle
+  // connection to another file once under the same path is not taken.
+  ConexionSqlite(const std::string& archivo, IdentidadArchivo identidad);
+  explicit ConexionSqlite(const std::string& archivo) : ConexionSqlite(archivo, IdentidadDe(archivo)) {}
   // Gives the connection and its kept statements to the idle reserve, which
   // keeps them only when it is as it was opened (db/ReservaSqlite.h).
   ~ConexionSqlite() override;

@@ -541,7 +541,9 @@ TEST_F(BaseSqlite, ElNombreDeLaBaseNoDistingueMayusculas) {
   };
   for (const auto& caso : casos) {
     if (caso.archivo != nullptr) {
-      EXPECT_EQ(ArchivoBaseDatos(carpeta_.string(), caso.base), carpeta_ / caso.archivo) << caso.base;
+      const ArchivoBase hallado = ArchivoBaseDatos(carpeta_.string(), caso.base);
+      EXPECT_EQ(hallado.ruta, (carpeta_ / caso.archivo).string()) << caso.base;
+      EXPECT_EQ(hallado.identidad, IdentidadDe(carpeta_ / caso.archivo)) << caso.base;
       continue;
     }
     try {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <latch>
 #include <memory>
@@ -123,6 +124,43 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
     EXPECT_EQ(LeeDatoRegestry(nombre), caso.valor);
     esperado[caso.indice] = caso.valor;
     EXPECT_EQ(LeeDatosRegestry(nombres), esperado) << nombre;
+  }
+}
+
+// A store put in the place of the one a thread read (a restored copy, one
+// written anew) is the one its next read sees, not the values it kept.
+TEST_F(Registro, LaSiguienteLecturaVeUnAlmacenPuestoEnSuLugar) {
+  const auto configura = [](const std::filesystem::path& home, const char* valor) {
+    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + home.string() + " config set Congelado " +
+                              valor + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+  };
+  const auto& home = directorio_.Ruta();
+  const auto archivo = home / kArchivoConfiguracion;
+  const auto quita = [&] {
+    for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(archivo.string() + sufijo);
+  };
+  const auto otro = home / "otro";
+  std::filesystem::create_directory(otro);
+  const struct {
+    const char* como;
+    std::function<void(const char*)> pon;
+  } casos[] = {
+      {"borrado y escrito de nuevo", [&](const char* valor) { quita(), configura(home, valor); }},
+      {"renombrado encima",
+       [&](const char* valor) {
+         configura(otro, valor);
+         quita();
+         std::filesystem::rename(otro / kArchivoConfiguracion, archivo);
+       }},
+  };
+  GuardaDatoRegestry("Congelado", "N");
+  for (const auto& caso : casos) {
+    for (const char* valor : {"S", "N"}) {
+      ASSERT_NE(LeeDatoRegestry("Congelado"), valor) << caso.como;
+      caso.pon(valor);
+      EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << caso.como;
+    }
   }
 }
 

@@ -93,7 +93,7 @@ class Almacen {
     sqlite3_busy_timeout(db, kEsperaOcupadoMs);
     CreaTabla();
     // After that first read this connection holds the index open.
-    indice_.emplace(ruta_);
+    indice_.emplace(base_.get());
     lee_ = Prepara(kLee);
     guarda_ = Prepara(kGuarda);
     lista_ = Prepara(kLista);
@@ -244,7 +244,7 @@ class Almacen {
   int archivo_ = -1;                                      // the file base_ opened, for Vigente
   std::unordered_map<std::string, std::string> leidos_;   // a missing value as empty text
   std::optional<std::int64_t> versionLeida_;              // of leidos_
-  std::optional<db::IndiceWal> indice_;                   // after base_: unmapped before the connection closes
+  std::optional<db::IndiceWal> indice_;                   // after base_, whose mapping it reads: goes first
   std::optional<db::IndiceWal::Cabecera> cabeceraLeida_;  // read just before versionLeida_ was
 };
 

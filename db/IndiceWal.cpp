@@ -1,38 +1,40 @@
 #include "db/IndiceWal.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 namespace quorvex::db {
 
 namespace {
 
-// Only the first page is mapped: it holds both copies of the header.
-constexpr std::size_t kMapeado = 4096;
 constexpr std::size_t kCopia = sizeof(IndiceWal::Cabecera);
+// The size of the index's regions, which SQLite asks for and maps by.
+constexpr int kRegion = 32768;
+
+bool EnModoWal(sqlite3* db) {
+  sqlite3_stmt* sentencia = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &sentencia, nullptr) != SQLITE_OK) return false;
+  const bool wal = sqlite3_step(sentencia) == SQLITE_ROW &&
+                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(sentencia, 0))) == "wal";
+  sqlite3_finalize(sentencia);
+  return wal;
+}
 
 }  // namespace
 
-IndiceWal::IndiceWal(const std::filesystem::path& base) {
-  const std::string ruta = base.string() + "-shm";
-  const int fd = open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat datos {};
-  // A page wholly past the end of the file would fault when read.
-  if (fstat(fd, &datos) == 0 && static_cast<std::size_t>(datos.st_size) >= 2 * kCopia) {
-    void* mapa = mmap(nullptr, kMapeado, PROT_READ, MAP_SHARED, fd, 0);
-    if (mapa != MAP_FAILED) mapa_ = mapa;
-  }
-  close(fd);
-}
-
-IndiceWal::~IndiceWal() {
-  if (mapa_ != nullptr) munmap(const_cast<void*>(mapa_), kMapeado);
+// SQLite's own mapping of the index, not one of ours: mapping the file needs
+// a descriptor, and closing one releases every POSIX lock the process holds
+// on the file, SQLite's included (its dead-man switch, its readers' marks).
+IndiceWal::IndiceWal(sqlite3* db) {
+  sqlite3_file* archivo = nullptr;
+  if (!EnModoWal(db) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK ||
+      archivo == nullptr || archivo->pMethods == nullptr || archivo->pMethods->iVersion < 2)
+    return;
+  volatile void* region = nullptr;
+  if (archivo->pMethods->xShmMap(archivo, 0, kRegion, 0, &region) == SQLITE_OK) mapa_ = const_cast<void*>(region);
 }
 
 std::optional<IndiceWal::Cabecera> IndiceWal::Lee() const {

@@ -4,7 +4,8 @@
 
 #include <atomic>
 #include <cstring>
-#include <string_view>
+
+#include "db/Sqlite.h"
 
 namespace quorvex::db {
 
@@ -14,15 +15,6 @@ constexpr std::size_t kCopia = sizeof(IndiceWal::Cabecera);
 // The size of the index's regions, which SQLite asks for and maps by.
 constexpr int kRegion = 32768;
 
-bool EnModoWal(sqlite3* db) {
-  sqlite3_stmt* sentencia = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &sentencia, nullptr) != SQLITE_OK) return false;
-  const bool wal = sqlite3_step(sentencia) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(sentencia, 0))) == "wal";
-  sqlite3_finalize(sentencia);
-  return wal;
-}
-
 }  // namespace
 
 // SQLite's own mapping of the index, not one of ours: mapping the file needs
@@ -30,8 +22,9 @@ bool EnModoWal(sqlite3* db) {
 // on the file, SQLite's included (its dead-man switch, its readers' marks).
 IndiceWal::IndiceWal(sqlite3* db) {
   sqlite3_file* archivo = nullptr;
-  if (!EnModoWal(db) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK ||
-      archivo == nullptr || archivo->pMethods == nullptr || archivo->pMethods->iVersion < 2)
+  if (ModoDiario(db, "PRAGMA main.journal_mode") != "wal" ||
+      sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK || archivo == nullptr ||
+      archivo->pMethods == nullptr || archivo->pMethods->iVersion < 2)
     return;
   volatile void* region = nullptr;
   if (archivo->pMethods->xShmMap(archivo, 0, kRegion, 0, &region) == SQLITE_OK) mapa_ = const_cast<void*>(region);

@@ -1,9 +1,9 @@
 #pragma once
 // A change check for a SQLite file in WAL mode that costs no lock and no
 // system call: the header of its shared-memory index ("<file>-shm"), as
-// SQLite's connection maps it, is compared. Every commit, by any connection of any process,
-// rewrites that header before it returns, so an unchanged header means that
-// nothing was committed meanwhile. The header is the one of the unix VFS's
+// SQLite's connection maps it, is compared. Every commit, by any connection
+// of any process, rewrites that header before it returns, so an unchanged
+// header means that nothing was committed meanwhile. The header is the one of the unix VFS's
 // documented WAL-index format: two copies of 48 bytes, the second written
 // first, so that a reader that finds them equal did not read one half-written.
 //

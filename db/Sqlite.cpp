@@ -48,19 +48,6 @@ int SincronizaWal(sqlite3* db, const char* base) {
   return wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
 }
 
-// The journal mode that a journal_mode PRAGMA answers: the file's mode after it.
-std::string ModoDiario(sqlite3* db, const char* pragma) {
-  std::string modo;
-  sqlite3_exec(
-      db, pragma,
-      [](void* destino, int columnas, char** valores, char**) {
-        if (columnas > 0 && valores[0] != nullptr) *static_cast<std::string*>(destino) = valores[0];
-        return 0;
-      },
-      &modo, nullptr);
-  return modo;
-}
-
 // The declared type of a column, by the fragments its name contains; the
 // first fragment that matches decides, integers first as SQLite does.
 TipoDato TipoDeclarado(const char* declarado) {
@@ -446,6 +433,18 @@ void ConexionSqlite::ConfirmaTransaccion() { Ejecuta("COMMIT"); }
 
 void ConexionSqlite::RevierteTransaccion() {
   if (sqlite3_get_autocommit(db_) == 0) Ejecuta("ROLLBACK");
+}
+
+std::string ModoDiario(sqlite3* db, const char* pragma) {
+  std::string modo;
+  sqlite3_exec(
+      db, pragma,
+      [](void* destino, int columnas, char** valores, char**) {
+        if (columnas > 0 && valores[0] != nullptr) *static_cast<std::string*>(destino) = valores[0];
+        return 0;
+      },
+      &modo, nullptr);
+  return modo;
 }
 
 int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {

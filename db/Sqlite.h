@@ -58,6 +58,10 @@ class ConexionSqlite final : public Conexion {
   bool pendiente_ = false;  // a commit whose log sync EsperaDisco owes
 };
 
+// The journal mode that a journal_mode PRAGMA answers ("wal", "delete"...):
+// the file's mode after it; empty when it fails.
+std::string ModoDiario(sqlite3* db, const char* pragma);
+
 // sqlite3_open_v2, with SQLite's process-wide settings made before the first
 // file is opened. Every SQLite file the program opens is opened through it.
 int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones);

@@ -29,12 +29,14 @@ inline constexpr std::size_t kMaxConexiones = 4096;
 inline constexpr std::size_t kMaxConexionesPorCliente = 1024;
 inline constexpr unsigned kLlamadasPorCliente = 8;
 
-// One I/O thread per core and one more: all but one may run a call each.
-// More threads pass each connection's steps among them more often: on 2
-// cores, 6 answered GetAlmacenes at 64 connections 1.2 times as fast as 3,
-// but one caller's document writes 18 % slower, at 16 context switches a
-// call against 7 (bench/carga_rest.sh, bench/documentos.sh).
-inline unsigned HilosIoPorOmision() { return std::max(2u, std::thread::hardware_concurrency() + 1); }
+// Two I/O threads per core and one more: all but one may run a call each.
+// A thread preempted in a call still holds its seat, and a request that
+// finds every seat taken goes to a worker and its answer comes back: two
+// context switches. On 2 cores, 5 threads answered GetAlmacenes 1.15 times
+// as fast as 3 at 64 connections and at 1,000, at 0.9 of the CPU a call;
+// 7 were no faster, and one or 16 callers' document writes kept their pace
+// (0.98, within the noise; bench/compara.sh, bench/carga_rest.sh).
+inline unsigned HilosIoPorOmision() { return std::max(2u, 2 * std::thread::hardware_concurrency() + 1); }
 
 inline constexpr unsigned kHilosMetodosPorNucleo = 4;
 // Twice what one client may run at once: one client never holds the whole lane.

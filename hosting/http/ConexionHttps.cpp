@@ -79,7 +79,7 @@ std::string TextoEncabezado(http::response<http::empty_body>& encabezado) {
   return texto;
 }
 
-std::string DireccionRemota(const net::ip::tcp::socket& socket) {
+std::string DireccionRemota(const SocketConexion& socket) {
   beast::error_code error;
   const auto extremo = socket.remote_endpoint(error);
   return error ? std::string() : extremo.address().to_string();
@@ -87,7 +87,7 @@ std::string DireccionRemota(const net::ip::tcp::socket& socket) {
 
 }  // namespace
 
-ConexionHttps::ConexionHttps(net::ip::tcp::socket socket, net::ssl::context& tls, const EntornoConexiones& entorno,
+ConexionHttps::ConexionHttps(SocketConexion socket, net::ssl::context& tls, const EntornoConexiones& entorno,
                              std::unique_ptr<Admision::Ficha> ficha)
     : Plazos::Vigilado(*entorno.plazos),
       flujo_(std::move(socket), tls),

@@ -4,8 +4,10 @@
 // An answer that reads no database is made there; a method call goes through
 // the database lane, which runs it there too or on a worker, at once when its
 // limits allow, else in its client address's turn.
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -24,6 +26,14 @@
 
 namespace quorvex {
 
+// A connection's socket, on its strand by the strand's own type: through the
+// type-erased executor, copying and calling it on every step took 5 % of a
+// small call's server CPU (perf, GetAlmacenes at 64 connections); this type
+// cut 6.6 % of a DameToken's instructions and 2.3 % of a GetAlmacenes's
+// (callgrind over one connection).
+using SocketConexion =
+    boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::strand<boost::asio::io_context::executor_type>>;
+
 // What every connection of a running server shares; outlives the connections.
 struct EntornoConexiones {
   ColaLlamadas* baseDatos;
@@ -38,7 +48,7 @@ struct EntornoConexiones {
 class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, private Plazos::Vigilado {
  public:
   // ficha: the connection's place among the admitted ones, given back when it ends.
-  ConexionHttps(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno,
+  ConexionHttps(SocketConexion socket, boost::asio::ssl::context& tls, const EntornoConexiones& entorno,
                 std::unique_ptr<Admision::Ficha> ficha);
   void Inicia();
 
@@ -59,7 +69,7 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, privat
   void AlVencer() override;
   void Corta();
 
-  boost::beast::ssl_stream<boost::asio::ip::tcp::socket> flujo_;
+  boost::beast::ssl_stream<SocketConexion> flujo_;
   const EntornoConexiones& entorno_;
   std::unique_ptr<Admision::Ficha> ficha_;
   std::string remota_;

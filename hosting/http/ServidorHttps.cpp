@@ -125,7 +125,7 @@ struct ServidorHttps::Marcha {
   }
 
   void Acepta() {
-    aceptador.async_accept(net::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+    aceptador.async_accept(net::make_strand(io), [this](beast::error_code error, SocketConexion socket) {
       if (error == net::error::operation_aborted) return;
       if (error) {
         // Out of descriptors, for instance: try again shortly instead of spinning.

@@ -9,7 +9,11 @@
 
 #include "core/Bitacora.h"
 #include "hosting/escritorio/Escritorio.h"
+#include "hosting/http/ContextoTls.h"
 #include "hosting/servicio/ArranqueProceso.h"
+
+// Before Asio's static initialisation makes OpenSSL's first allocation.
+__attribute__((constructor(101))) static void PreparaOpenSsl() { quorvex::PreparaMemoriaOpenSsl(); }
 
 int main(int argc, char** argv) {
   std::vector<std::string> argumentos(argv + 1, argv + argc);

@@ -1,15 +1,39 @@
 #include "hosting/http/ContextoTls.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 namespace quorvex {
 
 namespace ssl = boost::asio::ssl;
+
+namespace {
+
+// As OpenSSL's own: no block for a size of zero.
+void* Reserva(std::size_t largo, const char*, int) { return largo == 0 ? nullptr : std::malloc(largo); }
+
+void Libera(void* bloque, const char*, int) {
+  if (bloque != nullptr) std::free(bloque);
+}
+
+void* Redimensiona(void* bloque, std::size_t largo, const char* archivo, int linea) {
+  if (bloque == nullptr) return Reserva(largo, archivo, linea);
+  if (largo == 0) {
+    std::free(bloque);
+    return nullptr;
+  }
+  return std::realloc(bloque, largo);
+}
+
+}  // namespace
+
+bool PreparaMemoriaOpenSsl() { return CRYPTO_set_mem_functions(Reserva, Redimensiona, Libera) == 1; }
 
 std::string ErrorOpenSsl() {
   std::string texto;

@@ -15,12 +15,16 @@
 #include "core/Bitacora.h"
 #include "core/Programa.h"
 #include "core/Terminacion.h"
+#include "hosting/http/ContextoTls.h"
 #include "hosting/servicio/ArranqueProceso.h"
 #include "hosting/servicio/ComandoConfig.h"
 #include "hosting/servicio/ComandoDemo.h"
 #include "hosting/servicio/ComandoVpn.h"
 #include "hosting/servicio/FormConsola.h"
 #include "sdk/MetodosSDKContpaq.h"
+
+// Before Asio's static initialisation makes OpenSSL's first allocation.
+__attribute__((constructor(101))) static void PreparaOpenSsl() { quorvex::PreparaMemoriaOpenSsl(); }
 
 namespace {
 

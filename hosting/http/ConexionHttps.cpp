@@ -1,7 +1,9 @@
 #include "hosting/http/ConexionHttps.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <charconv>
 #include <chrono>
+#include <iterator>
 
 #include "core/Bitacora.h"
 #include "hosting/rest/Json.h"
@@ -196,10 +198,10 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
   }
   http::response<http::empty_body> encabezado(std::move(mensaje.base()));
   encabezado.chunked(enTrozos);
-  encabezado_ = TextoEncabezado(encabezado);
+  salida_ = TextoEncabezado(encabezado);
   enTrozos_ = enTrozos;
   if (soloEncabezado) {
-    net::async_write(flujo_, net::buffer(encabezado_),
+    net::async_write(flujo_, net::buffer(salida_),
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
     return;
   }
@@ -213,34 +215,34 @@ void ConexionHttps::EscribePieza() {
   } catch (const std::exception&) {
     return;  // the status is settled already: only dropping the connection is left
   }
-  // The header, until it is sent, goes in the same write: a small answer is
-  // one TLS record and one send.
-  const auto encabezado = net::buffer(encabezado_);
-  auto sigue = [self = shared_from_this()](beast::error_code error, std::size_t) {
-    self->encabezado_.clear();
-    if (error) return self->AlEscribir(error);
-    self->EscribePieza();
-  };
-  auto termina = [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); };
-  const auto datos = net::buffer(pieza.data(), pieza.size());
-  if (pieza.empty() && !enTrozos_) {
-    net::async_write(flujo_, encabezado, std::move(termina));
-  } else if (pieza.empty()) {
-    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk_last()), std::move(termina));
-  } else if (enTrozos_ && respuesta_.flujo->Terminada()) {
-    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk(datos), http::make_chunk_last()),
-                     std::move(termina));
-  } else if (enTrozos_) {
-    net::async_write(flujo_, beast::buffers_cat(encabezado, http::make_chunk(datos)), std::move(sigue));
+  const bool ultima = pieza.empty() || respuesta_.flujo->Terminada();
+  // The header (until it is sent), the chunk's framing, the piece and the
+  // last chunk go in one buffer: a small answer is one TLS record and one
+  // send. Handed as a sequence of buffers, Beast's TLS stream copied them
+  // into one itself, through views that cost 4 % of a GetAlmacenes's
+  // instructions (callgrind).
+  if (enTrozos_ && !pieza.empty()) {
+    char cifras[2 * sizeof(std::size_t)];
+    salida_.append(cifras, std::to_chars(cifras, std::end(cifras), pieza.size(), 16).ptr);
+    salida_ += "\r\n";
+    salida_ += pieza;
+    salida_ += "\r\n";
   } else {
-    net::async_write(flujo_, beast::buffers_cat(encabezado, datos), std::move(sigue));
+    salida_ += pieza;
   }
+  if (enTrozos_ && ultima) salida_ += "0\r\n\r\n";
+  net::async_write(flujo_, net::buffer(salida_),
+                   [self = shared_from_this(), ultima](beast::error_code error, std::size_t) {
+                     self->salida_.clear();
+                     if (error || ultima) return self->AlEscribir(error);
+                     self->EscribePieza();
+                   });
 }
 
 void ConexionHttps::AlEscribir(beast::error_code error) {
   peticion_ = {};  // an idle connection keeps no body
   respuesta_ = {};
-  encabezado_.clear();
+  salida_ = {};  // an idle connection keeps no buffer
   if (error) return;
   if (mantener_) return Lee();
   Cierra();

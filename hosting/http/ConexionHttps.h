@@ -77,9 +77,10 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, privat
   std::optional<ParserPeticion> parser_;
   boost::beast::http::request<boost::beast::http::string_body> peticion_;
   // The answer being written; a streamed one goes as its header's text, sent
-  // with the first piece, then the pieces.
+  // with the first piece, then the pieces, each in one buffer with its
+  // chunk's framing.
   Respuesta respuesta_;
-  std::string encabezado_;
+  std::string salida_;
   bool enTrozos_ = false;
   bool mantener_ = false;
 };

@@ -66,21 +66,6 @@ bool CodificacionAdmitida(const http::request<http::string_body>& peticion) {
   return codificaciones == 0 || (codificaciones == 1 && soloTrozos);
 }
 
-// The header as it goes on the wire.
-std::string TextoEncabezado(http::response<http::empty_body>& encabezado) {
-  http::response_serializer<http::empty_body> serializador(encabezado);
-  serializador.split(true);
-  std::string texto;
-  beast::error_code error;
-  while (!error && !serializador.is_header_done()) {
-    serializador.next(error, [&](beast::error_code&, const auto& buffers) {
-      texto += beast::buffers_to_string(buffers);
-      serializador.consume(beast::buffer_bytes(buffers));
-    });
-  }
-  return texto;
-}
-
 std::string DireccionRemota(const SocketConexion& socket) {
   beast::error_code error;
   const auto extremo = socket.remote_endpoint(error);
@@ -88,6 +73,30 @@ std::string DireccionRemota(const SocketConexion& socket) {
 }
 
 }  // namespace
+
+std::string TextoEncabezado(const http::response_header<>& encabezado) {
+  const unsigned version = encabezado.version();
+  const unsigned codigo = encabezado.result_int();
+  char linea[] = "HTTP/0.0 000 ";
+  linea[5] = static_cast<char>('0' + version / 10 % 10);
+  linea[7] = static_cast<char>('0' + version % 10);
+  linea[9] = static_cast<char>('0' + codigo / 100 % 10);
+  linea[10] = static_cast<char>('0' + codigo / 10 % 10);
+  linea[11] = static_cast<char>('0' + codigo % 10);
+  std::string texto;
+  texto.reserve(256);
+  texto.append(linea, sizeof linea - 1);
+  texto += Vista(encabezado.reason());
+  texto += "\r\n";
+  for (const auto& campo : encabezado) {
+    texto += Vista(campo.name_string());
+    texto += ": ";
+    texto += Vista(campo.value());
+    texto += "\r\n";
+  }
+  texto += "\r\n";
+  return texto;
+}
 
 ConexionHttps::ConexionHttps(SocketConexion socket, net::ssl::context& tls, const EntornoConexiones& entorno,
                              std::unique_ptr<Admision::Ficha> ficha)

@@ -34,6 +34,12 @@ namespace quorvex {
 using SocketConexion =
     boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::strand<boost::asio::io_context::executor_type>>;
 
+// A response header's text, byte for byte as Beast's serializer writes it:
+// the status line (the reason set, else the status's usual one), each field
+// in order, an empty line. Beast's serializer, walked piece by piece into a
+// string, took 7.7 % of a GetAlmacenes's instructions (callgrind).
+std::string TextoEncabezado(const boost::beast::http::response_header<>& encabezado);
+
 // What every connection of a running server shares; outlives the connections.
 struct EntornoConexiones {
   ColaLlamadas* baseDatos;

@@ -201,8 +201,12 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
       mensaje.content_length(mensaje.body().size());
       mensaje.body().clear();
     }
-    http::async_write(flujo_, mensaje,
-                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
+    // One buffer, as a streamed answer's pieces: through Beast's serializer
+    // and its buffer views a DameToken took 27 % more instructions (callgrind).
+    salida_ = TextoEncabezado(mensaje);
+    salida_ += mensaje.body();
+    net::async_write(flujo_, net::buffer(salida_),
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
     return;
   }
   http::response<http::empty_body> encabezado(std::move(mensaje.base()));

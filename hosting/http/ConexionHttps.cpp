@@ -201,24 +201,19 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
       mensaje.content_length(mensaje.body().size());
       mensaje.body().clear();
     }
-    // One buffer, as a streamed answer's pieces: through Beast's serializer
-    // and its buffer views a DameToken took 27 % more instructions (callgrind).
-    salida_ = TextoEncabezado(mensaje);
-    salida_ += mensaje.body();
-    net::async_write(flujo_, net::buffer(salida_),
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
-    return;
+  } else {
+    mensaje.chunked(enTrozos);
   }
-  http::response<http::empty_body> encabezado(std::move(mensaje.base()));
-  encabezado.chunked(enTrozos);
-  salida_ = TextoEncabezado(encabezado);
-  enTrozos_ = enTrozos;
-  if (soloEncabezado) {
-    net::async_write(flujo_, net::buffer(salida_),
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
-    return;
+  // The answer goes out as one buffer: through Beast's serializer and its
+  // buffer views a DameToken took 27 % more instructions (callgrind).
+  salida_ = TextoEncabezado(mensaje);
+  if (respuesta_.flujo && !soloEncabezado) {
+    enTrozos_ = enTrozos;
+    return EscribePieza();
   }
-  EscribePieza();
+  salida_ += mensaje.body();
+  net::async_write(flujo_, net::buffer(salida_),
+                   [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
 }
 
 void ConexionHttps::EscribePieza() {
@@ -232,7 +227,7 @@ void ConexionHttps::EscribePieza() {
   // The header (until it is sent), the chunk's framing, the piece and the
   // last chunk go in one buffer: a small answer is one TLS record and one
   // send. Handed as a sequence of buffers, Beast's TLS stream copied them
-  // into one itself, through views that cost 4 % of a GetAlmacenes's
+  // into one itself, through views that cost 3.4 % of a GetAlmacenes's
   // instructions (callgrind).
   if (enTrozos_ && !pieza.empty()) {
     char cifras[2 * sizeof(std::size_t)];

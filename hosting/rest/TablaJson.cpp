@@ -1,6 +1,7 @@
 #include "hosting/rest/TablaJson.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,12 @@ std::size_t Caracteres(std::string_view utf8) {
 void AgregaEntero(std::string& destino, std::int64_t n) {
   char cifras[24];
   destino.append(cifras, std::to_chars(cifras, cifras + sizeof cifras, n).ptr);
+}
+
+// Writes ',' and n at p (room for 21 characters), and returns the end.
+char* ConComa(char* p, std::size_t n) {
+  *p = ',';
+  return std::to_chars(p + 1, p + 21, n).ptr;
 }
 
 // Values are appended straight to the column's buffer: a data set of 100,000
@@ -248,16 +255,19 @@ class CuerpoTablaJson final : public FuenteCuerpo {
       const Descripcion d = Describe(c);
       texto += i > 0 ? ",[" : "[";
       texto += c.nombreJson;
-      texto += ',';
-      AgregaEntero(texto, d.codigo);
-      texto += ',';
-      AgregaEntero(texto, static_cast<std::int64_t>(i));  // ordinal, from 0
-      texto += ",0,0,";                                   // sub-type, scale
-      AgregaEntero(texto, static_cast<std::int64_t>(d.tamano));
-      texto += ',';
-      AgregaEntero(texto, static_cast<std::int64_t>(d.precision));
+      // The numbers are written in place and appended once: appended one by
+      // one, the descriptions took 3 % of a GetAlmacenes's instructions.
+      constexpr std::string_view kCola = ",0,true,false,0,false,false]";
+      std::array<char, 4 * 21 + 4 + kCola.size()> resto;
+      char* p = resto.data();
+      p = ConComa(p, d.codigo);
+      p = ConComa(p, i);              // ordinal, from 0
+      p = std::copy_n(",0,0", 4, p);  // sub-type, scale
+      p = ConComa(p, d.tamano);
+      p = ConComa(p, d.precision);
       // child position, nullable, hidden, parameter direction, value parameter, literal
-      texto += ",0,true,false,0,false,false]";
+      p = std::copy(kCola.begin(), kCola.end(), p);
+      texto.append(resto.data(), p);
     }
     texto += ']';
     piezas_.reserve(2 * columnas_.size() + 2);

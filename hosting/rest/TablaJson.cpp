@@ -256,7 +256,7 @@ class CuerpoTablaJson final : public FuenteCuerpo {
       texto += i > 0 ? ",[" : "[";
       texto += c.nombreJson;
       // The numbers are written in place and appended once: appended one by
-      // one, the descriptions took 3 % of a GetAlmacenes's instructions.
+      // one, the descriptions took 4 % of a GetAlmacenes's instructions.
       constexpr std::string_view kCola = ",0,true,false,0,false,false]";
       std::array<char, 4 * 21 + 4 + kCola.size()> resto;
       char* p = resto.data();

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <ranges>
 #include <variant>
 #include <vector>
 
@@ -136,8 +135,8 @@ std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::s
   const auto tomado = [&](std::string_view candidato) {
     for (const ColumnaJson& c : anteriores)
       if (c.nombre.size() == candidato.size() &&
-          std::ranges::equal(c.nombre | std::views::reverse, candidato | std::views::reverse,
-                             [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); }))
+          std::equal(c.nombre.rbegin(), c.nombre.rend(), candidato.rbegin(),
+                     [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); }))
         return true;
     return false;
   };

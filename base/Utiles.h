@@ -36,8 +36,11 @@ inline std::string MinusculasAscii(std::string_view pTexto) {
   return r;
 }
 
+// From the last letter: names of one length that differ mostly differ there
+// (numbered series such as CTEXTOEXTRA1 to 3), which settles them at once.
 constexpr bool IgualSinMayusculas(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); });
+  return a.size() == b.size() && std::equal(a.rbegin(), a.rend(), b.rbegin(),
+                                            [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); });
 }
 
 // The file on disk a path names now: a file replaced under the same path (a

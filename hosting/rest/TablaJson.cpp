@@ -128,16 +128,13 @@ void EscribeValor(std::string& destino, const db::Cursor& cursor, int i, Columna
 // of two members with the same name.
 std::string NombreLibre(const std::vector<ColumnaJson>& anteriores, const std::string& nombre) {
   // Every name is compared with every earlier one: the length first, which
-  // settles most pairs, then from the last letter, which settles the numbered
-  // series (CIDVALORCLASIFICACION1 to 5, CTEXTOEXTRA1 to 3) at once. Compared
-  // from the first letter, the pairs of an 11-column GetAlmacenes took 3.5 %
-  // of its server instructions (callgrind).
+  // settles most pairs, then from the last letter (IgualSinMayusculas),
+  // which settles the numbered series (CIDVALORCLASIFICACION1 to 5) at once.
+  // Compared from the first letter, the pairs of an 11-column GetAlmacenes
+  // took 3.5 % of its server instructions (callgrind).
   const auto tomado = [&](std::string_view candidato) {
     for (const ColumnaJson& c : anteriores)
-      if (c.nombre.size() == candidato.size() &&
-          std::equal(c.nombre.rbegin(), c.nombre.rend(), candidato.rbegin(),
-                     [](char x, char y) { return MinusculaAscii(x) == MinusculaAscii(y); }))
-        return true;
+      if (c.nombre.size() == candidato.size() && IgualSinMayusculas(c.nombre, candidato)) return true;
     return false;
   };
   if (!tomado(nombre)) return nombre;

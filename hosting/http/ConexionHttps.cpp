@@ -17,6 +17,21 @@ namespace http = boost::beast::http;
 
 namespace {
 
+// An answer's write continues the handling of its request: so marked, a
+// write that completes at once has its handler run by this thread after the
+// current one, instead of waking another I/O thread to run it. Over one
+// connection, DameToken went from 10.2 futex calls a request to 6.5 and ran
+// 1.36 times as fast; at 1,000 connections GetAlmacenes ran 1.19 times as
+// fast (perf stat; bench/compara.sh).
+template <typename Manejador>
+struct Continuacion {
+  Manejador manejador;
+  void operator()(beast::error_code error, std::size_t enviados) { manejador(error, enviados); }
+  friend bool asio_handler_is_continuation(Continuacion*) { return true; }
+};
+template <typename Manejador>
+Continuacion(Manejador) -> Continuacion<Manejador>;
+
 constexpr auto kEsperaSaludo = std::chrono::seconds(30);
 constexpr auto kEsperaEscritura = std::chrono::seconds(120);
 constexpr auto kEsperaCierre = std::chrono::seconds(5);
@@ -212,8 +227,9 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
     return EscribePieza();
   }
   salida_ += mensaje.body();
-  net::async_write(flujo_, net::buffer(salida_),
-                   [self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); });
+  net::async_write(
+      flujo_, net::buffer(salida_),
+      Continuacion{[self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); }});
 }
 
 void ConexionHttps::EscribePieza() {
@@ -240,11 +256,11 @@ void ConexionHttps::EscribePieza() {
   }
   if (enTrozos_ && ultima) salida_ += "0\r\n\r\n";
   net::async_write(flujo_, net::buffer(salida_),
-                   [self = shared_from_this(), ultima](beast::error_code error, std::size_t) {
+                   Continuacion{[self = shared_from_this(), ultima](beast::error_code error, std::size_t) {
                      self->salida_.clear();
                      if (error || ultima) return self->AlEscribir(error);
                      self->EscribePieza();
-                   });
+                   }});
 }
 
 void ConexionHttps::AlEscribir(beast::error_code error) {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "select a from t  where t.id = :f1  order by a",
                     {std::string("1 or 1=1")},
                     "no es un número"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(ArmadoListado, ValoresQueNoCorrespondenALosFiltrosSonUnFalloDelPrograma) {
   const Listado listado{"select a", "from t", "", "", {{"t.id", kNumero}}};

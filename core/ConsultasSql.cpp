@@ -17,14 +17,19 @@ constexpr std::size_t kAnchoError = 255;
 
 std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
 
-DataSet Consulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros, bool pLibre) {
+enum class Origen { Servidor, Recordable, Libre };
+
+DataSet Consulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros, Origen pOrigen) {
   if (vConsulta != kConsultaViva) BitacoraM(vConsulta);
   const std::string texto = ConComillasSimples(vConsulta);
   try {
     if (!pFiltros.Error().empty()) throw db::Error(pFiltros.Error());
-    std::unique_ptr<db::Sentencia> sentencia = pLibre ? pEmpresa.PreparaTextoLibre(texto) : pEmpresa.Prepara(texto);
+    std::unique_ptr<db::Sentencia> sentencia =
+        pOrigen == Origen::Libre ? pEmpresa.PreparaTextoLibre(texto) : pEmpresa.Prepara(texto);
     for (const auto& [nombre, valor] : pFiltros.Valores()) sentencia->Asigna(nombre, valor);
-    return std::make_unique<db::ConjuntoDatos>(std::move(sentencia));
+    return std::make_unique<db::ConjuntoDatos>(std::move(sentencia), pOrigen == Origen::Recordable
+                                                                         ? db::ConjuntoDatos::Recuerdo::Permitido
+                                                                         : db::ConjuntoDatos::Recuerdo::No);
   } catch (const std::exception& e) {
     return TablaDeFallo(e.what(), texto);
   }
@@ -42,11 +47,15 @@ DataSet TablaDeFallo(std::string_view causa, std::string_view sentencia) {
 }
 
 DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros) {
-  return Consulta(pEmpresa, vConsulta, pFiltros, false);
+  return Consulta(pEmpresa, vConsulta, pFiltros, Origen::Servidor);
+}
+
+DataSet EjecutaConsultaRecordable(const Empresa& pEmpresa, const std::string& vConsulta) {
+  return Consulta(pEmpresa, vConsulta, Filtros(), Origen::Recordable);
 }
 
 DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta) {
-  return Consulta(pEmpresa, vConsulta, Filtros(), true);
+  return Consulta(pEmpresa, vConsulta, Filtros(), Origen::Libre);
 }
 
 std::string EjecutaQueryFalla(const Empresa& pEmpresa, const std::string& pSentencia) {

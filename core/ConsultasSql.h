@@ -23,7 +23,11 @@ inline constexpr const char* kConsultaViva = "SELECT GETDATE()";
 // Runs a SELECT with the filters' values bound; a failure (a closed
 // connection included) is logged and answered with the one-row "Error" data set.
 DataSet EjecutaConsulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros = Filtros());
-// The same for a text the caller wrote (Empresa::PreparaTextoLibre).
+// The same for a reference list whose rows depend on the stored data alone
+// (no parameters, no clock): a rendering of it may be kept with the statement
+// and answered again until the next commit to the database (ConjuntoDatos).
+DataSet EjecutaConsultaRecordable(const Empresa& pEmpresa, const std::string& vConsulta);
+// The same as EjecutaConsulta for a text the caller wrote (Empresa::PreparaTextoLibre).
 DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsulta);
 // The one-row "Error" data set of a failed SELECT, logged: the failure's
 // message, a blank and the statement text, cut to the column's width. For a

@@ -20,6 +20,11 @@ void CacheSentencias::Devuelve(std::string texto, Guardada guardada) {
   if (!guardadas_.try_emplace(std::move(texto), std::move(guardada)).second) sqlite3_finalize(guardada.sentencia);
 }
 
+std::optional<IndiceWal::Cabecera> CacheSentencias::CabeceraIndice() const {
+  if (sinRecuerdos_ || !indice_) return std::nullopt;
+  return indice_->Lee();
+}
+
 void CacheSentencias::Vacia() {
   for (const auto& [texto, guardada] : guardadas_) sqlite3_finalize(guardada.sentencia);
   guardadas_.clear();

@@ -8,11 +8,14 @@
 // connection's goes with it to the reserve (db/ReservaSqlite.h).
 #include <sqlite3.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "db/Conexion.h"
+#include "db/IndiceWal.h"
 
 namespace quorvex::db {
 
@@ -28,11 +31,18 @@ class CacheSentencias {
   // SQLite finds a parameter by name or number only by going through all.
   // Its result's columns likewise, with the preparation they were read in
   // (SQLite prepares a statement again after a schema change).
+  // And the rendering of its rows that a caller kept (Sentencia::Recuerda),
+  // with the index header of the file as of those rows.
+  struct Recuerdo {
+    std::shared_ptr<const std::string> texto;
+    IndiceWal::Cabecera cabecera{};
+  };
   struct Guardada {
     sqlite3_stmt* sentencia = nullptr;
     std::vector<std::string> parametros{};  // in order, without their ':'; empty until looked up
     std::vector<Columna> columnas{};
     int preparacion = -1;  // SQLITE_STMTSTATUS_REPREPARE when columnas were read; -1: not read
+    Recuerdo recuerdo{};
   };
 
   // The statement kept for that text, taken out (a second user of the same
@@ -45,6 +55,18 @@ class CacheSentencias {
   // Statements kept.
   int Cantidad() const { return static_cast<int>(guardadas_.size()); }
 
+  // The header of the connection's WAL index as it stands now
+  // (db/IndiceWal.h), which renderings are kept against; nullopt without
+  // AbreIndice or once SinRecuerdos ran.
+  std::optional<IndiceWal::Cabecera> CabeceraIndice() const;
+  // Finds the index of db, the connection this cache belongs to, once it
+  // read in WAL mode (SQLite maps the index at that first read).
+  void AbreIndice(sqlite3* db) { indice_.emplace(db); }
+  // A caller's text may leave temporary objects that hide the database's own
+  // tables without any commit to the file: from then on no rendering is kept
+  // or given back for this connection.
+  void SinRecuerdos() { sinRecuerdos_ = true; }
+
  private:
   // Texts with values written into them are each used once; beyond this
   // many the cache starts afresh instead of growing.
@@ -53,6 +75,8 @@ class CacheSentencias {
   void Vacia();
 
   std::unordered_map<std::string, Guardada> guardadas_;
+  std::optional<IndiceWal> indice_;
+  bool sinRecuerdos_ = false;
 };
 
 }  // namespace quorvex::db

@@ -42,6 +42,17 @@ class Sentencia {
   // Runs a statement without rows; returns the rows affected.
   virtual std::int64_t Ejecuta() = 0;
   virtual const std::string& Texto() const = 0;
+
+  // A caller's rendering of this statement's rows, kept with the statement
+  // by Recuerda and given back for as long as it still stands for them: the
+  // statement takes no parameters, the connection is in no transaction, and
+  // nothing was committed to the database since the rows were read. nullptr
+  // otherwise, and always on back ends that cannot tell. Only for texts whose
+  // rows depend on the stored data alone (no clock, no chance).
+  virtual std::shared_ptr<const std::string> Recordado() { return nullptr; }
+  // Keeps `texto` as the rendering of the rows that the last Abre read to
+  // their end, unless something was committed since that Abre began.
+  virtual void Recuerda(std::shared_ptr<const std::string> /*texto*/) {}
 };
 
 // One open connection to one company database. Used by one thread at a time.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -230,11 +232,13 @@ class SentenciaSqlite final : public Sentencia {
         parametros_(std::move(guardada.parametros)),
         texto_(std::move(texto)),
         cursor_(s_, std::move(guardada.columnas), guardada.preparacion),
-        cache_(std::move(cache)) {}
+        cache_(std::move(cache)),
+        recuerdo_(std::move(guardada.recuerdo)) {}
   ~SentenciaSqlite() override {
     if (const auto cache = cache_.lock()) {
       const int preparacion = cursor_.Preparacion();
-      cache->Devuelve(std::move(texto_), {s_, std::move(parametros_), cursor_.SueltaColumnas(), preparacion});
+      cache->Devuelve(std::move(texto_),
+                      {s_, std::move(parametros_), cursor_.SueltaColumnas(), preparacion, std::move(recuerdo_)});
     } else {
       sqlite3_finalize(s_);
     }
@@ -254,8 +258,22 @@ class SentenciaSqlite final : public Sentencia {
       Ejecuta();  // run all the same, as callers expect of a statement opened by mistake
       throw Error("La sentencia no devolvió un conjunto de datos");
     }
+    // Read before the rows: a commit while they are read moves it, and then
+    // no rendering of them is kept.
+    abierta_ = CabeceraRecordable();
     cursor_.Inicia();
     return cursor_;
+  }
+
+  std::shared_ptr<const std::string> Recordado() override {
+    if (!recuerdo_.texto) return nullptr;
+    const auto cabecera = CabeceraRecordable();
+    return cabecera && *cabecera == recuerdo_.cabecera ? recuerdo_.texto : nullptr;
+  }
+
+  void Recuerda(std::shared_ptr<const std::string> texto) override {
+    if (abierta_ && CabeceraRecordable() == abierta_) recuerdo_ = {std::move(texto), *abierta_};
+    abierta_.reset();
   }
 
   std::int64_t Ejecuta() override {
@@ -273,6 +291,18 @@ class SentenciaSqlite final : public Sentencia {
   const std::string& Texto() const override { return texto_; }
 
  private:
+  // The header of the file's WAL index when this statement's rows may be
+  // kept against it or a kept rendering checked: no parameters (the rows
+  // would depend on their values), no transaction open on the connection
+  // (its own changes move the header only at the commit), and the
+  // connection still open.
+  std::optional<IndiceWal::Cabecera> CabeceraRecordable() {
+    sqlite3* db = sqlite3_db_handle(s_);
+    if (sqlite3_bind_parameter_count(s_) != 0 || sqlite3_get_autocommit(db) == 0) return std::nullopt;
+    const auto cache = cache_.lock();
+    return cache ? cache->CabeceraIndice() : std::nullopt;
+  }
+
   // The parameter after the last one assigned is tried first, then the
   // others: a movement's insert names 67 columns in the order it assigns
   // them, and SQLite's own search by name goes through every name, which cost
@@ -302,6 +332,8 @@ class SentenciaSqlite final : public Sentencia {
   std::string texto_;
   CursorSqlite cursor_;
   std::weak_ptr<CacheSentencias> cache_;
+  CacheSentencias::Recuerdo recuerdo_;
+  std::optional<IndiceWal::Cabecera> abierta_;  // as the last Abre began, when its rows may be kept
   int ultimoParametro_ = 0;
 };
 
@@ -338,8 +370,13 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo, IdentidadArchivo iden
   // released, or leaves it to EsperaDisco: still before the commit is
   // answered, but the next writer need not wait for this one's disk. The
   // file is as safe: NORMAL keeps the syncs of checkpoints and log resets.
-  if (ModoDiario(db_, "PRAGMA journal_mode=WAL") == "wal")
+  if (ModoDiario(db_, "PRAGMA journal_mode=WAL") == "wal") {
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // A read in that mode maps the log's index, which the renderings kept
+    // with statements are checked against (CacheSentencias).
+    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    cache_->AbreIndice(db_);
+  }
   sqlite3_wal_hook(db_, &TrasConfirmar, this);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   sqlite3_progress_handler(db_, kPasosEntreConsultas, &ConsultaCorte, nullptr);
@@ -392,6 +429,7 @@ std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {
 
 // Not kept: a caller's text may be any text, and it is rare.
 std::unique_ptr<Sentencia> ConexionSqlite::PreparaTextoLibre(std::string_view sql) {
+  cache_->SinRecuerdos();
   return PreparaNueva(std::string(sql), {});
 }
 

@@ -142,7 +142,7 @@ std::int32_t FolioLeido(db::Cursor& filas) {
 DataSet TServerMethodsSync::GetAgentes(const std::string& Token) {
   if (!ValidaToken(Token)) return nullptr;
   const char* consulta = kAgentes.De(empresa_.Tipo());
-  return consulta == nullptr ? nullptr : EjecutaConsulta(empresa_, consulta);
+  return consulta == nullptr ? nullptr : EjecutaConsultaRecordable(empresa_, consulta);
 }
 
 DataSet TServerMethodsSync::GetAlmacenes(const std::string& Token) {
@@ -151,7 +151,7 @@ DataSet TServerMethodsSync::GetAlmacenes(const std::string& Token) {
   if (consulta == nullptr) return nullptr;
   // A failed insert is logged; the warehouses already mapped are still listed.
   if (empresa_.Tipo() == TipoSistema::Sap) EjecutaQuery(empresa_, kIdsAlmacenesSap);
-  return EjecutaConsulta(empresa_, consulta);
+  return EjecutaConsultaRecordable(empresa_, consulta);
 }
 
 std::int32_t TServerMethodsSync::GetSiguienteFolio(const std::string& Token, std::int32_t pCIDCONCEPTODOCUMENTO,

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -443,6 +445,118 @@ TEST_F(BaseSqlite, UnaSentenciaGuardadaNoTraeNadaDeSuUsoAnterior) {
 
   for (int vez = 0; vez < 2; ++vez)
     EXPECT_THROW(db->Prepara("SELECT 1; DELETE FROM clientes"), Error) << "a refused text is refused every time";
+}
+
+// Reads sql as a caller that keeps its rendering of the rows would: the
+// rendering kept, while one stands, else the rows read afresh and kept.
+struct Lectura {
+  std::string texto;
+  bool recordada;
+};
+Lectura LeeRecordando(Conexion& db, const std::string& sql) {
+  auto sentencia = db.Prepara(sql);
+  if (const auto kept = sentencia->Recordado()) return {*kept, true};
+  std::string texto;
+  for (const auto& fila : Filas(sentencia->Abre()))
+    for (const auto& valor : fila) texto += valor + ";";
+  sentencia->Recuerda(std::make_shared<const std::string>(texto));
+  return {texto, false};
+}
+
+// Runs sql on a connection of another user of the file.
+void EnOtraConexion(const std::string& archivo, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(archivo.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A rendering kept with a statement answers for its rows only until the
+// rows could differ: any commit, from this connection or any other, or a
+// temporary object of the connection's that hides the company's table.
+TEST_F(BaseSqlite, UnaRepresentacionGuardadaValeHastaQueAlgoSeConfirma) {
+  const std::string sql = "SELECT nombre FROM clientes WHERE nombre IS NOT NULL ORDER BY id";
+  const struct {
+    const char* caso;
+    std::function<void(Conexion&, const std::string&)> entretanto;
+    bool recordada;
+    std::string despues;
+  } casos[] = {
+      {"nothing", [](Conexion&, const std::string&) {}, true, "Ana;Beto;"},
+      {"another connection reads",
+       [](Conexion&, const std::string& archivo) { EnOtraConexion(archivo, "SELECT * FROM clientes"); }, true,
+       "Ana;Beto;"},
+      {"another connection commits",
+       [](Conexion&, const std::string& archivo) {
+         EnOtraConexion(archivo, "UPDATE clientes SET nombre = 'Ana M' WHERE id = 1");
+       },
+       false, "Ana M;Beto;"},
+      {"another connection commits to another table",
+       [](Conexion&, const std::string& archivo) { EnOtraConexion(archivo, "CREATE TABLE otra(x)"); }, false,
+       "Ana;Beto;"},
+      {"this connection commits",
+       [](Conexion& db, const std::string&) { db.Prepara("DELETE FROM clientes WHERE id = 2")->Ejecuta(); }, false,
+       "Ana;"},
+      // Its changes are no commit to the file either.
+      {"a temporary table hides the company's",
+       [&](Conexion& db, const std::string&) {
+         db.PreparaTextoLibre("CREATE TEMP TABLE clientes(id, nombre)")->Ejecuta();
+         db.PreparaTextoLibre("INSERT INTO temp.clientes VALUES (8, 'Temporal')")->Ejecuta();
+         EXPECT_EQ(LeeRecordando(db, sql).texto, "Temporal;");
+         db.PreparaTextoLibre("INSERT INTO temp.clientes VALUES (9, 'Otra')")->Ejecuta();
+       },
+       false, "Temporal;Otra;"},
+  };
+  for (const auto& c : casos) {
+    const std::string archivo = CreaBase(std::string("recuerdo") + std::to_string(&c - casos),
+                                         "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nombre TEXT); INSERT INTO "
+                                         "clientes VALUES (1, 'Ana'), (2, 'Beto');");
+    ConexionSqlite db(archivo);
+    ASSERT_FALSE(LeeRecordando(db, sql).recordada) << c.caso;
+    ASSERT_TRUE(LeeRecordando(db, sql).recordada) << c.caso << ": kept while nothing changed";
+    c.entretanto(db, archivo);
+    const Lectura despues = LeeRecordando(db, sql);
+    EXPECT_EQ(despues.recordada, c.recordada) << c.caso;
+    EXPECT_EQ(despues.texto, c.despues) << c.caso;
+  }
+}
+
+// Rows read inside a transaction may be its own uncommitted changes, rows
+// read while another connection commits may be older or newer than the file
+// after it, and rows of a statement with parameters depend on their values:
+// none of them is kept.
+TEST_F(BaseSqlite, NoSeGuardaLoQueNoEsElArchivoConfirmado) {
+  const auto db = AbreEmpresa();
+  const std::string sql = "SELECT nombre FROM clientes WHERE nombre IS NOT NULL ORDER BY id";
+  EXPECT_EQ(LeeRecordando(*db, sql).texto, "Ana;Beto;");
+
+  db->IniciaTransaccion();
+  db->Prepara("UPDATE clientes SET nombre = 'Sin confirmar' WHERE id = 1")->Ejecuta();
+  const Lectura dentro = LeeRecordando(*db, sql);
+  EXPECT_FALSE(dentro.recordada);
+  EXPECT_EQ(dentro.texto, "Sin confirmar;Beto;");
+  db->RevierteTransaccion();
+  EXPECT_EQ(LeeRecordando(*db, sql).texto, "Ana;Beto;") << "the rolled-back rows were not kept";
+
+  const std::string sql2 = "SELECT nombre FROM clientes WHERE id < 3 ORDER BY id";
+  {
+    auto sentencia = db->Prepara(sql2);
+    const Tabla filas = Filas(sentencia->Abre());
+    EnOtraConexion((carpeta_ / "empresa.db").string(), "UPDATE clientes SET nombre = 'Nueva' WHERE id = 2");
+    sentencia->Recuerda(std::make_shared<const std::string>("filas de antes"));
+  }
+  const Lectura trasConfirmar = LeeRecordando(*db, sql2);
+  EXPECT_FALSE(trasConfirmar.recordada) << "a commit between the rows and their rendering";
+  EXPECT_EQ(trasConfirmar.texto, "Ana;Nueva;");
+
+  const std::string conParametro = "SELECT nombre FROM clientes WHERE id = :id";
+  for (const std::int64_t id : {1, 2}) {
+    auto sentencia = db->Prepara(conParametro);
+    sentencia->Asigna("id", id);
+    EXPECT_EQ(sentencia->Recordado(), nullptr);
+    Filas(sentencia->Abre());
+    sentencia->Recuerda(std::make_shared<const std::string>("Ana;"));
+  }
 }
 
 // What one caller leaves behind on a connection must not reach the next

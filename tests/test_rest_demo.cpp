@@ -1,6 +1,7 @@
 // The listings end to end: HTTPS, REST and the demo company databases.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <iterator>
@@ -46,6 +47,25 @@ TEST_F(RestDemo, AlmacenesComoObjetoTabla) {
   ASSERT_EQ(nombres.Size(), 3u);
   EXPECT_STREQ(nombres[0].GetString(), "Almacén General");
   EXPECT_EQ(tabla["CIDALMACEN"][1].GetInt(), 2);
+}
+
+// A reference list answered again from what was kept is the same answer, and
+// a change to the company file by anyone is in the next one.
+TEST_F(RestDemo, LosAlmacenesVuelvenIgualesHastaQueLaBaseCambia) {
+  const std::string ruta = kRuta + "GetAlmacenes/1111111112adDemo";
+  const std::string primera = cliente_->Get(ruta).body();
+  ASSERT_NE(primera.find("Sucursal Centro"), std::string::npos) << primera;
+  EXPECT_EQ(cliente_->Get(ruta).body(), primera);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((directorio_.Ruta() / "datos" / "adDemo.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE admAlmacenes SET CNOMBREALMACEN = 'Bodega Norte' WHERE CIDALMACEN = 2", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string despues = cliente_->Get(ruta).body();
+  EXPECT_EQ(despues.find("Sucursal Centro"), std::string::npos) << despues;
+  EXPECT_NE(despues.find("Bodega Norte"), std::string::npos) << despues;
 }
 
 TEST_F(RestDemo, AlmacenesDeComercialProSonLosDeLaEmpresa) {

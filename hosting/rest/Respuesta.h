@@ -2,7 +2,9 @@
 // An answer as the dispatchers hand it to the connection that writes it.
 #include <boost/beast/http.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvex {
 
@@ -18,6 +20,22 @@ class FuenteCuerpo {
   // source knows it: the connection then sends the end of the body with that
   // piece, one write fewer (a small answer is one piece).
   virtual bool Terminada() const { return false; }
+};
+
+// A body already whole, shared with whoever else keeps it: one piece.
+class CuerpoTexto final : public FuenteCuerpo {
+ public:
+  explicit CuerpoTexto(std::shared_ptr<const std::string> texto) : texto_(std::move(texto)) {}
+  std::string_view Siguiente() override {
+    if (dado_) return {};
+    dado_ = true;
+    return *texto_;
+  }
+  bool Terminada() const override { return dado_; }
+
+ private:
+  std::shared_ptr<const std::string> texto_;
+  bool dado_ = false;
 };
 
 struct Respuesta {

@@ -24,9 +24,17 @@ struct EscribeEscalar {
 
 // The rows are all read before anything is sent, so a failure past the first
 // row is still answered as a failure at the start is: the "Error" data set.
+// Rows whose rendering may be kept answer what was kept while it stands,
+// without running their statement, and keep a small answer otherwise.
 std::unique_ptr<FuenteCuerpo> CuerpoDatos(db::ConjuntoDatos& datos, std::size_t presupuesto) {
   try {
-    return CuerpoTabla(datos.Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+    if (!datos.RecuerdoPermitido())
+      return CuerpoTabla(datos.Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+    if (const auto& recordado = datos.Recordado()) return std::make_unique<CuerpoTexto>(recordado);
+    CuerpoRecordable cuerpo =
+        CuerpoTablaRecordable(datos.Filas(), std::string(kAbre), std::string(kCierra), presupuesto);
+    if (cuerpo.texto) datos.Recuerda(std::move(cuerpo.texto));
+    return std::move(cuerpo.fuente);
   } catch (const db::Error& e) {
     const DataSet fallo = TablaDeFallo(e.what(), datos.TextoSentencia());
     return CuerpoTabla(fallo->Filas(), std::string(kAbre), std::string(kCierra), presupuesto);

@@ -161,10 +161,12 @@ class CuerpoTablaJson final : public FuenteCuerpo {
     // No more than the answer needs: freeing a 64 KB block makes glibc
     // consolidate its free lists, which showed in every profile of small
     // answers (a few hundred bytes).
-    std::size_t total = 0;
-    for (const Pieza& pieza : piezas_) total += std::visit(Largo{}, pieza);
-    buffer_.reserve(std::min(kPieza, total));
+    for (const Pieza& pieza : piezas_) largo_ += std::visit(Largo{}, pieza);
+    buffer_.reserve(std::min(kPieza, largo_));
   }
+
+  // The whole body's size.
+  std::size_t Tamano() const { return largo_; }
 
   std::string_view Siguiente() override {
     buffer_.clear();
@@ -289,6 +291,7 @@ class CuerpoTablaJson final : public FuenteCuerpo {
   std::vector<Pieza> piezas_;
   std::size_t actual_ = 0;  // piece being sent
   std::size_t avance_ = 0;  // bytes of it already sent
+  std::size_t largo_ = 0;
   std::string buffer_;
 };
 
@@ -297,6 +300,15 @@ class CuerpoTablaJson final : public FuenteCuerpo {
 std::unique_ptr<FuenteCuerpo> CuerpoTabla(db::Cursor& cursor, std::string prefijo, std::string sufijo,
                                           std::size_t presupuesto) {
   return std::make_unique<CuerpoTablaJson>(cursor, std::move(prefijo), std::move(sufijo), presupuesto);
+}
+
+CuerpoRecordable CuerpoTablaRecordable(db::Cursor& cursor, std::string prefijo, std::string sufijo,
+                                       std::size_t presupuesto) {
+  auto tabla = std::make_unique<CuerpoTablaJson>(cursor, std::move(prefijo), std::move(sufijo), presupuesto);
+  if (tabla->Tamano() > kCuerpoRecordable) return {std::move(tabla), nullptr};
+  // No longer than a piece: the first one is all of it.
+  auto texto = std::make_shared<const std::string>(tabla->Siguiente());
+  return {std::make_unique<CuerpoTexto>(texto), texto};
 }
 
 }  // namespace quorvex

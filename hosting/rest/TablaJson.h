@@ -24,4 +24,18 @@ inline constexpr std::size_t kPresupuestoTabla = 1024 * 1024;
 std::unique_ptr<FuenteCuerpo> CuerpoTabla(db::Cursor& cursor, std::string prefijo, std::string sufijo,
                                           std::size_t presupuesto = kPresupuestoTabla);
 
+// Bodies no longer than this are made whole for rows whose rendering may be
+// kept (db::ConjuntoDatos::Recuerdo): a reference list is a few kilobytes.
+inline constexpr std::size_t kCuerpoRecordable = 16 * 1024;
+
+struct CuerpoRecordable {
+  std::unique_ptr<FuenteCuerpo> fuente;
+  std::shared_ptr<const std::string> texto;  // the whole body; nullptr when longer than kCuerpoRecordable
+};
+
+// As CuerpoTabla; a body of at most kCuerpoRecordable bytes is made whole,
+// and the source hands out that text.
+CuerpoRecordable CuerpoTablaRecordable(db::Cursor& cursor, std::string prefijo, std::string sufijo,
+                                       std::size_t presupuesto = kPresupuestoTabla);
+
 }  // namespace quorvex

@@ -48,7 +48,8 @@ class Sentencia {
   // statement takes no parameters, the connection is in no transaction, and
   // nothing was committed to the database since the rows were read. nullptr
   // otherwise, and always on back ends that cannot tell. Only for texts whose
-  // rows depend on the stored data alone (no clock, no chance).
+  // rows depend on the stored data alone (no clock, no chance), and one
+  // rendering per text: whoever keeps one renders that text the same way.
   virtual std::shared_ptr<const std::string> Recordado() { return nullptr; }
   // Keeps `texto` as the rendering of the rows that the last Abre read to
   // their end, unless something was committed since that Abre began.

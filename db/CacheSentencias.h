@@ -64,8 +64,10 @@ class CacheSentencias {
   void AbreIndice(sqlite3* db) { indice_.emplace(db); }
   // A caller's text may leave temporary objects that hide the database's own
   // tables without any commit to the file: from then on no rendering is kept
-  // or given back for this connection.
+  // or given back for this connection, until ReanudaRecuerdos.
   void SinRecuerdos() { sinRecuerdos_ = true; }
+  // Once the connection is found to hold nothing temporary.
+  void ReanudaRecuerdos() { sinRecuerdos_ = false; }
 
  private:
   // Texts with values written into them are each used once; beyond this

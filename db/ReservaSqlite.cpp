@@ -109,6 +109,8 @@ void DevuelveConexionSqlite(const std::string& archivo, IdentidadArchivo identid
     Cierra(std::move(conexion));
     return;
   }
+  // Nothing a caller's text left can hide the company's tables any more.
+  conexion.cache->ReanudaRecuerdos();
   // A large page cache goes back to the system; a small one stays warm:
   // releasing every cache made the next call read its pages again and the
   // heap shrink and grow (a call without a kept connection took 168 us

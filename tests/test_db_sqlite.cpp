@@ -559,6 +559,22 @@ TEST_F(BaseSqlite, NoSeGuardaLoQueNoEsElArchivoConfirmado) {
   }
 }
 
+// A connection on which a caller's own text ran keeps no rendering until it
+// is given back with nothing temporary left, and then keeps them again.
+TEST_F(BaseSqlite, TrasUnTextoLibreSoloUnaConexionLimpiaGuarda) {
+  const std::string archivo = CreaBase("libre", "CREATE TABLE t(x); INSERT INTO t VALUES ('uno');");
+  const std::string sql = "SELECT x FROM t";
+  {
+    ConexionSqlite db(archivo);
+    Filas(db.PreparaTextoLibre("SELECT count(*) FROM t")->Abre());
+    LeeRecordando(db, sql);
+    EXPECT_FALSE(LeeRecordando(db, sql).recordada);
+  }
+  ConexionSqlite db(archivo);  // the same connection, from the idle ones
+  EXPECT_EQ(LeeRecordando(db, sql).texto, "uno;");
+  EXPECT_TRUE(LeeRecordando(db, sql).recordada);
+}
+
 // What one caller leaves behind on a connection must not reach the next
 // user of the file; a connection left as it was opened is still reused.
 TEST_F(BaseSqlite, LoTemporalDeUnaConexionNoPasaALaSiguiente) {

@@ -2,7 +2,10 @@
 # Small calls through the whole stack, in one run so that the ratios hold on
 # any machine: DameToken (no database) against VersionSync and GetAlmacenes
 # (three rows) with one session per connection and without sessions, at 64
-# keep-alive connections; then GetAlmacenes at 1,000, all calling at once and
+# keep-alive connections (with sessions, once answered again from the body
+# kept while the company file is unchanged, and once reading its rows on every
+# call: sessions whose connection ran a caller's own SQL keep no answer);
+# then GetAlmacenes at 1,000, all calling at once and
 # 64 calling while the other 936 stay open and idle, as client applications
 # mostly hold theirs. Prints requests per second, p99, failed requests
 # (socket errors and answers other than 200) and the server's CPU time per
@@ -40,10 +43,17 @@ printf '== 64 keep-alive connections: requests/s, p99 ms, failures, server CPU u
 read -r token_rps token_p99 token_f token_cpu < <(mide 64 "$URL/DameToken" "$HOME_BENCH/s64.txt")
 read -r ver_rps ver_p99 ver_f ver_cpu < <(mide 64 "$URL/VersionSync/$EMPRESA" "$HOME_BENCH/s64.txt")
 read -r alm_rps alm_p99 alm_f alm_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s64.txt")
+# 64 more sessions keep their connection (128 do), each after one query of its own.
+sesiones 64 "$HOME_BENCH/leidas.txt"
+while read -r s; do
+  curl -sk -o /dev/null -H "Pragma: dssession=$s" "$URL/DameConsultaSQL/$EMPRESA/Select%201/x"
+done <"$HOME_BENCH/leidas.txt"
+read -r lei_rps lei_p99 lei_f lei_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/leidas.txt")
 read -r sin_rps sin_p99 sin_f sin_cpu < <(mide 64 "$URL/GetAlmacenes/$EMPRESA")
 printf '%-34s %8s %8s %4s %6s\n' "DameToken" "$token_rps" "$token_p99" "$token_f" "$token_cpu" \
   "VersionSync" "$ver_rps" "$ver_p99" "$ver_f" "$ver_cpu" \
   "GetAlmacenes, a session each" "$alm_rps" "$alm_p99" "$alm_f" "$alm_cpu" \
+  "GetAlmacenes, rows read each call" "$lei_rps" "$lei_p99" "$lei_f" "$lei_cpu" \
   "GetAlmacenes, no session" "$sin_rps" "$sin_p99" "$sin_f" "$sin_cpu"
 
 sesiones 1000 "$HOME_BENCH/s1000.txt"
@@ -62,9 +72,10 @@ kill "$OCIOSAS" && wait "$OCIOSAS" 2>/dev/null || true
 printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mix_rps" "$mix_p99" "$mix_f" "$mix_cpu"
 
 printf '== ratios\n'
-awk -v a="$alm_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$alm_cpu" -v tc="$token_cpu" 'BEGIN {
+awk -v a="$alm_rps" -v l="$lei_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$alm_cpu" -v tc="$token_cpu" 'BEGIN {
   printf "VersionSync / DameToken           %.2f\n", v / t
   printf "GetAlmacenes / DameToken          %.2f   (target >= 0.80)\n", a / t
+  printf "  rows read each call             %.2f\n", l / t
   printf "server CPU, DameToken / GetAlmacenes  %.2f\n", tc / ac }'
 printf 'GetAlmacenes p99, 64 connections  %s ms (target < 10 ms)\n' "$alm_p99"
 printf 'GetAlmacenes p99, 1000            %s ms (target < 50 ms), failures %s (target 0)\n' "$mil_p99" "$mil_f"

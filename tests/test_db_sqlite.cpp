@@ -541,7 +541,7 @@ TEST_F(BaseSqlite, NoSeGuardaLoQueNoEsElArchivoConfirmado) {
   const std::string sql2 = "SELECT nombre FROM clientes WHERE id < 3 ORDER BY id";
   {
     auto sentencia = db->Prepara(sql2);
-    const Tabla filas = Filas(sentencia->Abre());
+    Filas(sentencia->Abre());  // read to their end
     EnOtraConexion((carpeta_ / "empresa.db").string(), "UPDATE clientes SET nombre = 'Nueva' WHERE id = 2");
     sentencia->Recuerda(std::make_shared<const std::string>("filas de antes"));
   }

@@ -27,16 +27,17 @@ class CacheSentencias {
   CacheSentencias(const CacheSentencias&) = delete;
   CacheSentencias& operator=(const CacheSentencias&) = delete;
 
-  // A statement with the names of its parameters once they were looked up:
-  // SQLite finds a parameter by name or number only by going through all.
-  // Its result's columns likewise, with the preparation they were read in
-  // (SQLite prepares a statement again after a schema change).
-  // And the rendering of its rows that a caller kept (Sentencia::Recuerda),
-  // with the index header of the file as of those rows.
+  // The rendering of a statement's rows that a caller kept
+  // (Sentencia::Recuerda), with the index header of the file as of those rows.
   struct Recuerdo {
     std::shared_ptr<const std::string> texto;
     IndiceWal::Cabecera cabecera{};
   };
+  // A statement with the names of its parameters once they were looked up:
+  // SQLite finds a parameter by name or number only by going through all.
+  // Its result's columns likewise, with the preparation they were read in
+  // (SQLite prepares a statement again after a schema change), and what a
+  // caller kept of its rows.
   struct Guardada {
     sqlite3_stmt* sentencia = nullptr;
     std::vector<std::string> parametros{};  // in order, without their ':'; empty until looked up

@@ -5,9 +5,10 @@
 # keep-alive connections (with sessions, once answered again from the body
 # kept while the company file is unchanged, and once reading its rows on every
 # call: sessions whose connection ran a caller's own SQL keep no answer);
-# then GetAlmacenes at 1,000, all calling at once and
-# 64 calling while the other 936 stay open and idle, as client applications
-# mostly hold theirs. Prints requests per second, p99, failed requests
+# then GetAlmacenes at 1,000, all calling at once (beside DameToken at 1,000:
+# the p99 the transport alone reaches on this machine, which no database call
+# can beat) and 64 calling while the other 936 stay open and idle, as client
+# applications mostly hold theirs. Prints requests per second, p99, failed requests
 # (socket errors and answers other than 200) and the server's CPU time per
 # request (user and system: steadier than the rate on a shared machine), then
 # the ratios and the targets they are read against.
@@ -59,7 +60,9 @@ printf '%-34s %8s %8s %4s %6s\n' "DameToken" "$token_rps" "$token_p99" "$token_f
 sesiones 1000 "$HOME_BENCH/s1000.txt"
 printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
 read -r mil_rps mil_p99 mil_f mil_cpu < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
-printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "$mil_cpu"
+read -r mtok_rps mtok_p99 mtok_f mtok_cpu < <(mide 1000 "$URL/DameToken" "$HOME_BENCH/s1000.txt")
+printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "$mil_cpu" \
+  "DameToken" "$mtok_rps" "$mtok_p99" "$mtok_f" "$mtok_cpu"
 printf '== 1000 keep-alive connections: 936 held idle, 64 calling GetAlmacenes\n'
 python3 bench/conexiones.py "$PUERTO" 936 127.0.0.1 "$((${DURACION%s} + 30))" >"$HOME_BENCH/ociosas.txt" &
 OCIOSAS=$!
@@ -79,6 +82,8 @@ awk -v a="$alm_rps" -v l="$lei_rps" -v t="$token_rps" -v v="$ver_rps" -v ac="$al
   printf "server CPU, DameToken / GetAlmacenes  %.2f\n", tc / ac }'
 printf 'GetAlmacenes p99, 64 connections  %s ms (target < 10 ms)\n' "$alm_p99"
 printf 'GetAlmacenes p99, 1000            %s ms (target < 50 ms), failures %s (target 0)\n' "$mil_p99" "$mil_f"
-awk -v c=1000 -v r="$mil_rps" 'BEGIN { printf "  all 1000 calling: the mean alone is %.0f ms (connections / rate)\n", c / r * 1000 }'
+awk -v c=1000 -v r="$mil_rps" -v tp="$mtok_p99" -v tr="$mtok_rps" 'BEGIN {
+  printf "  all 1000 calling: the mean alone is %.0f ms (connections / rate)\n", c / r * 1000
+  printf "  DameToken at 1000, the transport alone: p99 %s ms, mean %.0f ms\n", tp, c / tr * 1000 }'
 printf '  64 of 1000 calling: p99 %s ms, failures %s\n' "$mix_p99" "$mix_f"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# GetProductos over 10,000 and 100,000 products through HTTPS: wall time,
-# bytes sent and the server's peak memory; then the serialisation cost
+# GetProductos over 10,000 and 100,000 products (five times) through HTTPS:
+# wall time, bytes sent and the server's peak memory; then the serialisation cost
 # against reading the rows; then one product's stock in a company of 1,000
 # documents against one of 100,000 (with as many movements of each product):
 # the query lists the cancelled documents (2 % of them) but should read no
@@ -16,14 +16,24 @@ SERIALIZA=${SERIALIZA:-build/release/bench_serializacion}
 "$GENERA" "$HOME_BENCH/datos/bench100k.db" 100000 100 10 >/dev/null
 "$GENERA" "$HOME_BENCH/datos/docs1k.db" 1000 100 1000 5 >/dev/null
 "$GENERA" "$HOME_BENCH/datos/docs100k.db" 100000 100 100000 5 >/dev/null
+# The generated files are written back to the disk before the clock runs: that
+# write-back, still going, took 0.2 s from the first timed call in some runs.
+sync
 arranca_servidor
 
 pico() { sed -nE 's/^VmHWM:\s+([0-9]+) kB/\1/p' "/proc/$PID_SERVIDOR/status"; }
 echo "== GetProductos (peak memory of the server before: $(pico) kB)"
-for base in bench10k bench100k bench100k; do
-  curl -sk -o /dev/null -w "$base: %{time_total} s, %{size_download} bytes" "$URL/GetProductos/${TOKEN}2$base"
-  echo ", peak memory after: $(pico) kB"
+# 100,000 five times: on a shared machine one call can take half as long
+# again as the next, so the median is read against the target.
+tiempos=()
+for base in bench10k bench100k bench100k bench100k bench100k bench100k; do
+  t=$(curl -sk -o /dev/null -w "%{time_total} %{size_download}" "$URL/GetProductos/${TOKEN}2$base")
+  echo "$base: ${t% *} s, ${t#* } bytes, peak memory after: $(pico) kB"
+  [ "$base" = bench100k ] && tiempos+=("${t% *}")
 done
+printf '%s\n' "${tiempos[@]}" | sort -n |
+  awk '{ t[NR] = $1 } END { printf "100,000 products, median of %d: %.3f s (target < 0.45 s)\n", NR, t[(NR + 1) / 2] }'
+echo "peak memory of the server: $(pico) kB (target < 80 MB)"
 
 echo "== One product's stock (GetExitenciaProducto), one caller: requests/s"
 existencia() {  # company

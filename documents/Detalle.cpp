@@ -281,9 +281,9 @@ std::int32_t EscribeFilas(const Empresa& pEmpresa, MovimientoPreparado p, std::i
 std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocumento& pMovimiento) {
   // The cost rows carried forward, the new keys and the rows that use them
   // are written as one unit: a movement that is refused leaves nothing. The
-  // rows it is prepared from are read in the same transaction: one lock of
-  // the log for the whole call instead of one per read took 10 of its 14
-  // file-lock calls away (strace, bench/documentos.sh).
+  // rows it is prepared from are read in the same transaction, which takes
+  // the log's read lock once for the whole call instead of once per read:
+  // 6 file-lock calls a call instead of 14 (strace, bench/documentos.sh).
   std::optional<db::Transaccion> transaccion;
   try {
     transaccion.emplace(pEmpresa.ConexionAbierta());

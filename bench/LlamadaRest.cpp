@@ -1,9 +1,11 @@
 // The cost of a small call inside the server, without HTTPS or threads: the
 // REST transport answers DameToken, VersionSync and GetAlmacenes on one
-// session, then GetAlmacenes over 1,000 sessions in turn (more than may keep
-// their connection) and without a session, in a loop on one thread, and
-// prints the time of each call and its ratio to DameToken's. Under `valgrind --tool=callgrind` it shows where a
-// call's instructions go, whatever else the machine is doing.
+// session (answered again from its kept body, and read on every call), then
+// GetAlmacenes over 1,000 sessions in turn (more than may keep their
+// connection) and without a session, in a loop on one thread, and prints the
+// time of each call and its ratio to DameToken's. Under
+// `valgrind --tool=callgrind` it shows where a call's instructions go,
+// whatever else the machine is doing.
 //   bench_llamada_rest HOME [CALLS]     (HOME: an installation made by "demo")
 #include <chrono>
 #include <cstdio>
@@ -80,6 +82,11 @@ int main(int argc, char** argv) {
   };
   muestra("VersionSync", Mide(rest, base + "VersionSync/" + empresa, una, llamadas));
   muestra("GetAlmacenes", Mide(rest, base + "GetAlmacenes/" + empresa, una, llamadas));
+  // A session whose connection ran a caller's own SQL keeps no answer: the
+  // rows are read and written out on every call.
+  const std::vector<std::string> leida{nuevaSesion()};
+  Mide(rest, base + "DameConsultaSQL/" + empresa + "/Select%201/x", leida, 1);
+  muestra("GetAlmacenes, rows read", Mide(rest, base + "GetAlmacenes/" + empresa, leida, llamadas));
   // More sessions in turn than may keep their connection between calls, as
   // 1,000 clients calling at once.
   std::vector<std::string> mil(1000);

@@ -284,12 +284,18 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
   // rows it is prepared from are read in the same transaction, which takes
   // the log's read lock once for the whole call instead of once per read:
   // 6 file-lock calls a call instead of 14 (strace, bench/documentos.sh).
+  // A transaction that cannot begin or rows that cannot be written are
+  // logged and answered with 0; a failed read goes up to the caller, as it
+  // did when the reads came first.
+  const auto rechazado = [](const std::exception& e) {
+    Bitacora(std::string("AgregaDetalle: ") + e.what());
+    return 0;
+  };
   std::optional<db::Transaccion> transaccion;
   try {
     transaccion.emplace(pEmpresa.ConexionAbierta());
   } catch (const std::exception& e) {
-    Bitacora(std::string("AgregaDetalle: ") + e.what());
-    return 0;
+    return rechazado(e);
   }
   const MovimientoPreparado preparado = PreparaMovimiento(pEmpresa, pMovimiento);
   const ConceptoDocumento& concepto = preparado.concepto;
@@ -311,8 +317,7 @@ std::int32_t AltaDetalleDocumento(const Empresa& pEmpresa, const MovimientoDocum
     if (id != 0) transaccion->Confirma();
     return id;
   } catch (const std::exception& e) {
-    Bitacora(std::string("AgregaDetalle: ") + e.what());
-    return 0;
+    return rechazado(e);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -197,6 +198,23 @@ TEST_F(ServidorEnMarcha, HeadDaLosEncabezadosSinCuerpoYLaConexionSigue) {
   EsperaResultado(c.Get(kRuta + "DameToken"), R"("111111111")");
 }
 
+// Requests written one after another before any answer is read, each in a
+// TLS record of its own, are answered in order: what arrived with the first
+// one waits in the server's TLS state, not in the socket, and must be served
+// without waiting for the socket to bring more.
+TEST_F(ServidorEnMarcha, LasPeticionesSeguidasSeContestanEnOrden) {
+  auto& c = Cliente();
+  const http::verb verbos[] = {http::verb::get, http::verb::patch, http::verb::get, http::verb::patch};
+  for (const http::verb verbo : verbos) c.Envia({verbo, kRuta + "DameToken", 11});
+  for (const http::verb verbo : verbos) {
+    const RespuestaHttp r = c.Recibe();
+    if (verbo == http::verb::get)
+      EsperaResultado(r, R"("111111111")");
+    else
+      EXPECT_EQ(r.result_int(), 405u);
+  }
+}
+
 // Requests the transport cannot serve as asked get the status that says why,
 // and the kept-alive connection goes on.
 TEST_F(ServidorEnMarcha, LasPeticionesIlegiblesTienenSuCodigoYLaConexionSigue) {
@@ -319,6 +337,21 @@ TEST_F(ServidorEnMarcha, UnaLlamadaLentaNoDetieneALasDemas) {
 
   GuardaDatoRegestry("Congelado", "N");
   for (auto& lento : lentos) EsperaResultado(lento->Recibe(), "true");
+}
+
+// A client that goes away while its answer is still being written ends only
+// its own connection: writing to the reset socket raises no SIGPIPE, which
+// would end the whole process.
+TEST_F(ServidorEnMarcha, UnClienteQueSeVaAMitadDeLaRespuestaNoDetieneAlServidor) {
+  servidor_.reset();
+  Arranca({.directorio = directorio_.Ruta(), .presupuestoTabla = 4096, .buscaMetodo = &pruebas::BuscaPrueba});
+  for (int i = 0; i < 3; ++i) {
+    ClienteHttps cliente(contexto_, puerto_);
+    cliente.Envia({http::verb::get, kRuta + "Tabla/200000", 11});
+  }  // closed with the answer unread: its next segments are met with a reset
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ClienteHttps otro(contexto_, puerto_);
+  EsperaResultado(otro.Get(kRuta + "Suma/2/3"), "5");
 }
 
 TEST_F(ServidorEnMarcha, MilConexionesAbiertasALaVez) {

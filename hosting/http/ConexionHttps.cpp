@@ -127,7 +127,7 @@ void ConexionHttps::Inicia() {
   // The acceptor's handler is not on this connection's strand.
   net::dispatch(flujo_.get_executor(), [self = shared_from_this()] {
     self->Arma(kEsperaSaludo);
-    self->flujo_.async_handshake(net::ssl::stream_base::server, [self](beast::error_code error) {
+    self->flujo_.async_handshake([self](beast::error_code error) {
       if (!error) self->Lee();
     });
   });

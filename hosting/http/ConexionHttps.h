@@ -6,11 +6,10 @@
 // limits allow, else in its client address's turn.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -19,20 +18,13 @@
 
 #include "hosting/http/Admision.h"
 #include "hosting/http/ColaLlamadas.h"
+#include "hosting/http/FlujoTls.h"
 #include "hosting/http/LecturaPeticion.h"
 #include "hosting/http/Plazos.h"
 #include "hosting/rest/Respuesta.h"
 #include "hosting/rest/Rest.h"
 
 namespace quorvex {
-
-// A connection's socket, on its strand by the strand's own type: through the
-// type-erased executor, copying and calling it on every step took 5 % of a
-// small call's server CPU (perf, GetAlmacenes at 64 connections); this type
-// cut 6.6 % of a DameToken's instructions and 2.3 % of a GetAlmacenes's
-// (callgrind over one connection).
-using SocketConexion =
-    boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::strand<boost::asio::io_context::executor_type>>;
 
 // A response header's text, byte for byte as Beast's serializer writes it:
 // the status line (the reason set, else the status's usual one), each field
@@ -75,7 +67,7 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, privat
   void AlVencer() override;
   void Corta();
 
-  boost::beast::ssl_stream<SocketConexion> flujo_;
+  FlujoTls flujo_;
   const EntornoConexiones& entorno_;
   std::unique_ptr<Admision::Ficha> ficha_;
   std::string remota_;

@@ -24,11 +24,12 @@ boost::asio::ssl::context CreaContextoTls(const std::filesystem::path& certifica
                                           std::string_view cifrados = {});
 
 // Has OpenSSL allocate through functions that return at once for a null
-// pointer. Asio empties OpenSSL's error queue before every TLS operation, and
-// emptying it frees its 32 slots' texts whether there are any or not: through
-// jemalloc's free, which looks the pointer up before testing it for null.
-// These functions cut 7.5 % of a DameToken's instructions and 3.7 % of a
-// GetAlmacenes's (callgrind over one connection). Only possible before
+// pointer. Emptying OpenSSL's error queue frees its 32 slots' texts whether
+// there are any or not: through jemalloc's free, which looks the pointer up
+// before testing it for null. Under Asio's TLS stream, which emptied the
+// queue before every operation, these functions cut 7.5 % of a DameToken's
+// instructions; under ours (FlujoTls.h), which empties it after a failure
+// only, 0.6 % (callgrind over one connection). Only possible before
 // OpenSSL's first allocation, which Asio's static initialisation makes: the
 // executables call it from a constructor that runs ahead of the ordinary
 // ones. False when too late.

@@ -9,9 +9,11 @@
 // them: 30 MB resident instead of 90).
 //
 // An AsyncReadStream and AsyncWriteStream for Beast and Asio's composed
-// operations. Its operations run on the socket's strand, at most one read and
-// one write at a time, and each completes through the executor, never inside
-// the call that started it. Once the socket is closed no operation reaches
+// operations. Its operations run on the socket's strand one at a time, as a
+// connection reads a request, writes its answer and reads the next: a write
+// may need to receive too (OpenSSL's handshake messages), and two receives
+// into the one buffer must never overlap. Each completes through the
+// executor, never inside the call that started it. Once the socket is closed no operation reaches
 // OpenSSL again: the descriptor's number may be another connection's by then.
 // Not thread-safe beyond that; the stream must outlive its operations.
 #include <openssl/ssl.h>

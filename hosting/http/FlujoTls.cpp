@@ -105,12 +105,16 @@ FlujoTls::Paso FlujoTls::Falla(int r, boost::beast::error_code& error) {
       error = sistema != 0 ? boost::beast::error_code(sistema, boost::system::system_category())
                            : boost::beast::error_code(net::ssl::error::stream_truncated);
       break;
-    default:
-      if (ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING)
+    default: {
+      const unsigned long motivo = ERR_peek_error();
+      if (ERR_GET_REASON(motivo) == SSL_R_UNEXPECTED_EOF_WHILE_READING)
         error = net::ssl::error::stream_truncated;
-      else
-        error = boost::beast::error_code(static_cast<int>(ERR_peek_error()), net::error::get_ssl_category());
+      else if (motivo != 0)
+        error = boost::beast::error_code(static_cast<int>(motivo), net::error::get_ssl_category());
+      else  // a failure without a reason must still end as one
+        error = net::error::connection_aborted;
       break;
+    }
   }
   ERR_clear_error();
   return Paso::Hecho;

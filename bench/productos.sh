@@ -16,8 +16,8 @@ SERIALIZA=${SERIALIZA:-build/release/bench_serializacion}
 "$GENERA" "$HOME_BENCH/datos/bench100k.db" 100000 100 10 >/dev/null
 "$GENERA" "$HOME_BENCH/datos/docs1k.db" 1000 100 1000 5 >/dev/null
 "$GENERA" "$HOME_BENCH/datos/docs100k.db" 100000 100 100000 5 >/dev/null
-# The generated files are written back to the disk before the clock runs: that
-# write-back, still going, took 0.2 s from the first timed call in some runs.
+# The generated files are written back to the disk before the clock runs, so
+# that their write-back does not share the disk with the timed calls.
 sync
 arranca_servidor
 

@@ -377,6 +377,10 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo, IdentidadArchivo iden
     sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     cache_->AbreIndice(db_);
   }
+  // The schema's pages were read to parse it and are not read again while it
+  // stays the same: 43 KB of the page cache of a company connection, each of
+  // the thousand that sessions may keep.
+  sqlite3_db_release_memory(db_);
   sqlite3_wal_hook(db_, &TrasConfirmar, this);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
   sqlite3_progress_handler(db_, kPasosEntreConsultas, &ConsultaCorte, nullptr);
@@ -490,7 +494,12 @@ int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {
   // connection takes one process-wide mutex (200 a write call, 3 % of its
   // instructions under callgrind), and all threads' statements queue on it.
   // Only possible before SQLite starts; refused after, and then harmless.
-  static const int memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // And no page cache allocated in bulk: each connection would take room for
+  // 20 pages at its first read and hold it until it closes (35 KB of the
+  // 190 KB that a company connection took after one GetAlmacenes), and
+  // sessions keep a thousand connections open.
+  static const int memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) |
+                             sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   static_cast<void>(memoria);
   return sqlite3_open_v2(archivo.c_str(), db, opciones, nullptr);
 }

@@ -31,10 +31,13 @@ using tcp = net::ip::tcp;
 // Refused connections leave a trail in the log, at this rate at most.
 constexpr std::size_t kRechazosPorMinuto = 10;
 
-// Descriptors kept for what is not a connection: database files (two for
-// each kept or idle SQLite connection), logs, the configuration store,
-// outside services.
-constexpr rlim_t kDescriptoresReservados = 512;
+// Descriptors kept for what is not a connection: logs, the configuration
+// store, outside services, the idle reserve's connections; and two for each
+// connection a session keeps (the database file and its log).
+constexpr rlim_t kDescriptoresFijos = 256;
+rlim_t DescriptoresReservados(std::size_t conexionesRetenidas) {
+  return kDescriptoresFijos + 2 * static_cast<rlim_t>(conexionesRetenidas);
+}
 
 // How often the server looks whether a spike of connections or sessions has
 // passed, and how far the count must have fallen from its peak for the freed
@@ -45,8 +48,8 @@ constexpr std::size_t kCaidaSesiones = 1000;
 
 // Every connection is a descriptor; the default soft limit would refuse
 // callers long before the memory or the threads run short. Answers how many
-// connections the limit leaves room for.
-std::size_t ElevaLimiteDescriptores() {
+// connections the limit leaves room for besides `reservados`.
+std::size_t ElevaLimiteDescriptores(rlim_t reservados) {
   rlimit limite{};
   if (getrlimit(RLIMIT_NOFILE, &limite) != 0) return kMaxConexiones;
   const rlim_t deseado = limite.rlim_max == RLIM_INFINITY ? rlim_t{1 << 20} : limite.rlim_max;
@@ -54,8 +57,7 @@ std::size_t ElevaLimiteDescriptores() {
     limite.rlim_cur = deseado;
     if (setrlimit(RLIMIT_NOFILE, &limite) != 0) getrlimit(RLIMIT_NOFILE, &limite);
   }
-  return limite.rlim_cur > 2 * kDescriptoresReservados ? limite.rlim_cur - kDescriptoresReservados
-                                                       : limite.rlim_cur / 2;
+  return limite.rlim_cur > 2 * reservados ? limite.rlim_cur - reservados : limite.rlim_cur / 2;
 }
 
 void Escucha(tcp::acceptor& aceptador, unsigned short puerto) {
@@ -235,7 +237,8 @@ ServidorHttps::~ServidorHttps() { Detiene(); }
 void ServidorHttps::Start(unsigned short puerto) {
   std::lock_guard bloqueo(control_);
   if (marcha_) return;
-  const std::size_t conexionesPosibles = ElevaLimiteDescriptores();
+  const std::size_t conexionesPosibles =
+      ElevaLimiteDescriptores(DescriptoresReservados(opciones_.conexionesRetenidas));
   auto marcha = std::make_unique<Marcha>(opciones_, rest_, sesiones_, puerto, conexionesPosibles);
   marcha->Arranca(opciones_.hilosIo);
   marcha_ = std::move(marcha);

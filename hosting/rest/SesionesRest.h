@@ -24,8 +24,10 @@ inline constexpr std::chrono::milliseconds kCaducidadSesion = std::chrono::minut
 // Sessions that may hold a database connection between calls at once. Beyond
 // it, calls take a connection from the idle reserve and give it back: with 64
 // sessions and room for 32, GetAlmacenes ran at half the rate it has when
-// every session keeps its connection.
-inline constexpr std::size_t kConexionesRetenidas = 128;
+// every session keeps its connection. With 1,000 sessions calling, room for
+// 1,024 against 128 took 0.86 of the server's CPU a call and lowered the p99
+// from 74 to 64 ms, for 120 MB more at the peak (229 MB in all).
+inline constexpr std::size_t kConexionesRetenidas = 1024;
 // Live sessions at once. Every call without "Pragma" opens one; at a flood's
 // rate the idle time alone would let them pile up to millions.
 inline constexpr std::size_t kMaxSesiones = 10'000;

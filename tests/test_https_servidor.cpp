@@ -421,5 +421,25 @@ TEST_F(ServidorEnMarcha, UnaTablaGrandeLlegaEnTrozos) {
   }
 }
 
+// An answer in one body, larger than the socket takes at once while the
+// client reads nothing: the first send takes a part on the calling thread,
+// and the rest goes on from there, whole and in order.
+TEST_F(ServidorEnMarcha, UnaRespuestaMayorQueElSocketLlegaEnteraYEnOrden) {
+  servidor_.reset();
+  Arranca({.directorio = directorio_.Ruta(), .buscaMetodo = &pruebas::BuscaPrueba});
+  std::string texto;
+  for (int i = 0; texto.size() < 4'000'000; ++i) texto += std::to_string(i) + ' ';
+  http::request<http::string_body> peticion{http::verb::post, kRuta + "%22Eco%22", 11};
+  peticion.body() = R"({"_parameters":[")" + texto + R"("]})";
+  peticion.prepare_payload();
+  auto& c = Cliente();
+  c.Envia(std::move(peticion));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the socket fills before anything is read
+  const RespuestaHttp r = c.Recibe();
+  EXPECT_FALSE(r.chunked());
+  EsperaResultado(r, "\"'" + texto + "'|0|0.000000|false|1899-12-30 00:00:00.000\"");
+  EsperaResultado(c.Get(kRuta + "Suma/2/3"), "5");
+}
+
 }  // namespace
 }  // namespace quorvex

@@ -227,8 +227,11 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
     return EscribePieza();
   }
   salida_ += mensaje.body();
+  beast::error_code fallo;
+  const std::size_t escritos = flujo_.EscribeAhora(net::buffer(salida_), fallo);
+  if (fallo || escritos == salida_.size()) return AlEscribir(fallo);
   net::async_write(
-      flujo_, net::buffer(salida_),
+      flujo_, net::buffer(salida_) + escritos,
       Continuacion{[self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); }});
 }
 

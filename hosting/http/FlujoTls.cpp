@@ -82,6 +82,17 @@ FlujoTls::Paso FlujoTls::Escribe(net::const_buffer origen, std::size_t& bytes, b
   return r == 1 ? Paso::Hecho : Falla(r, error);
 }
 
+std::size_t FlujoTls::EscribeAhora(net::const_buffer origen, boost::beast::error_code& error) {
+  if (!socket_.is_open()) {
+    error = net::error::bad_descriptor;
+    return 0;
+  }
+  std::size_t bytes = 0;
+  // Waiting is left to an operation, which tries the same bytes again.
+  if (Escribe(origen, bytes, error) != Paso::Hecho) return 0;
+  return error ? 0 : bytes;
+}
+
 FlujoTls::Paso FlujoTls::Despide(boost::beast::error_code& error) {
   VaciaErrores();
   int r = SSL_shutdown(ssl_);

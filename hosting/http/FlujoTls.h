@@ -77,6 +77,13 @@ class FlujoTls {
         std::forward<Manejador>(manejador));
   }
 
+  // Writes what the socket takes now, on the calling thread and without
+  // waiting: the bytes written (0 when it would have to wait). Only between
+  // operations. An answer that goes whole this way needs no completion
+  // through the executor, whose re-post of the strand woke another thread
+  // for every write call.
+  std::size_t EscribeAhora(boost::asio::const_buffer origen, boost::beast::error_code& error);
+
   // Sends close_notify and waits for the peer's, as Asio's stream does: a
   // connection closed with the client's request still unread would reset
   // the answer away.

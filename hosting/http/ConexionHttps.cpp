@@ -227,12 +227,7 @@ void ConexionHttps::Escribe(Respuesta respuesta, bool cerrar) {
     return EscribePieza();
   }
   salida_ += mensaje.body();
-  beast::error_code fallo;
-  const std::size_t escritos = flujo_.EscribeAhora(net::buffer(salida_), fallo);
-  if (fallo || escritos == salida_.size()) return AlEscribir(fallo);
-  net::async_write(
-      flujo_, net::buffer(salida_) + escritos,
-      Continuacion{[self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); }});
+  EscribeUltimo();
 }
 
 void ConexionHttps::EscribePieza() {
@@ -258,12 +253,22 @@ void ConexionHttps::EscribePieza() {
     salida_ += pieza;
   }
   if (enTrozos_ && ultima) salida_ += "0\r\n\r\n";
+  if (ultima) return EscribeUltimo();
   net::async_write(flujo_, net::buffer(salida_),
-                   Continuacion{[self = shared_from_this(), ultima](beast::error_code error, std::size_t) {
+                   Continuacion{[self = shared_from_this()](beast::error_code error, std::size_t) {
                      self->salida_.clear();
-                     if (error || ultima) return self->AlEscribir(error);
+                     if (error) return self->AlEscribir(error);
                      self->EscribePieza();
                    }});
+}
+
+void ConexionHttps::EscribeUltimo() {
+  beast::error_code fallo;
+  const std::size_t escritos = flujo_.EscribeAhora(net::buffer(salida_), fallo);
+  if (fallo || escritos == salida_.size()) return AlEscribir(fallo);
+  net::async_write(
+      flujo_, net::buffer(salida_) + escritos,
+      Continuacion{[self = shared_from_this()](beast::error_code error, std::size_t) { self->AlEscribir(error); }});
 }
 
 void ConexionHttps::AlEscribir(beast::error_code error) {

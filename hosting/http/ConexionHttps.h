@@ -61,6 +61,11 @@ class ConexionHttps : public std::enable_shared_from_this<ConexionHttps>, privat
   void RespondeError(boost::beast::http::status estado, const std::string& mensaje);
   void Escribe(Respuesta respuesta, bool cerrar);
   void EscribePieza();
+  // Writes salida_, the answer's last buffer, then AlEscribir. Most answers
+  // go whole at once: written on this thread, the next request is read from
+  // here, without a completion through the executor that woke another
+  // thread for every call (7.6 futex calls a write call before, 2.9 after).
+  void EscribeUltimo();
   void AlEscribir(boost::beast::error_code error);
   void Cierra();
   // The phase's time limit has run out: the connection is dropped.

@@ -62,8 +62,7 @@ sesiones 1000 "$HOME_BENCH/s1000.txt"
 # connection makes its TLS handshake at its first: both are done before the
 # measured run (a run without it had a p99 of 202 ms, its first second
 # opening a thousand connections).
-SESIONES="$HOME_BENCH/s1000.txt" HILOS_WRK=$HILOS wrk -t$HILOS -c1000 -d2s --timeout 10s -s bench/sesiones.lua \
-  "$URL/GetAlmacenes/$EMPRESA" >/dev/null
+DURACION=2s mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt" >/dev/null
 printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
 read -r mil_rps mil_p99 mil_f mil_cpu < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
 read -r mtok_rps mtok_p99 mtok_f mtok_cpu < <(mide 1000 "$URL/DameToken" "$HOME_BENCH/s1000.txt")

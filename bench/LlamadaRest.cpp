@@ -3,10 +3,14 @@
 // session (answered again from its kept body, and read on every call), then
 // GetAlmacenes over 1,000 sessions in turn (more than may keep their
 // connection) and without a session, in a loop on one thread, and prints the
-// time of each call and its ratio to DameToken's. Under
+// time of each call and its ratio to DameToken's; then documents of a header
+// and ten movements (AgregaEncabezado, AgregaDetalle), each call committed
+// and synced: beside bench_commits' synced commit, what a write call adds
+// inside the server, and on a HOME in memory (/dev/shm) its CPU alone. Under
 // `valgrind --tool=callgrind` it shows where a call's instructions go,
 // whatever else the machine is doing.
 //   bench_llamada_rest HOME [CALLS]     (HOME: an installation made by "demo")
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 
 #include "hosting/rest/Rest.h"
 #include "hosting/servicio/ArranqueProceso.h"
+#include "tests/RutaRestPrueba.h"
 
 using namespace quorvex;
 namespace http = boost::beast::http;
@@ -49,6 +54,43 @@ Medida Mide(const TransporteRest& rest, const std::string& objetivo, const std::
   }
   const std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - inicio;
   return {d.count() / llamadas, bytes};
+}
+
+// Fields joined by '|', as the document methods take them.
+std::string Une(const std::vector<std::string>& campos) {
+  std::string s;
+  for (const auto& c : campos) s += (s.empty() ? "" : "|") + c;
+  return s;
+}
+
+// A quotation header of series BE, as bench/documentos.lua sends it.
+std::string Encabezado(int folio) {
+  std::vector<std::string> f{
+      "1", "BE",         std::to_string(folio), "2024-07-01", "1",   "0",  "Cliente", "XAXX010101000",
+      "1", "2024-07-31", "2024-07-01",          "2024-07-01", "Ref", "Obs"};
+  f.resize(36, "0");
+  for (const char* v : {"",  "",    "",  "2024-07-01", "1",   "2", "3", "4", "", "",  "",  "",
+                        "2", "1.5", "2", "",           "PUE", "1", "1", "",  "", "1", "1", "G01"})
+    f.emplace_back(v);
+  return Une(f);
+}
+
+// Movement `numero` of a document: two units of AB001 from ALM01 at 32.50, as
+// bench/documentos.lua sends it.
+std::string Movimiento(long documento, int numero) {
+  std::vector<std::string> f(52, "0");
+  f[0] = std::to_string(documento), f[1] = std::to_string(numero), f[2] = "AB001", f[3] = "ALM01";
+  f[4] = f[5] = "2", f[6] = "32.5", f[9] = f[30] = "65", f[36] = f[44] = "2024-07-01";
+  for (const int i : {33, 34, 42, 43, 44, 51}) f[i - 1] = "";
+  return Une(f);
+}
+
+// The id a write method answered ({"result":[id]}), 0 when it failed.
+long IdRespondido(const Respuesta& r) {
+  const std::string& cuerpo = r.http.body();
+  const auto inicio = cuerpo.find('[');
+  return r.http.result() == http::status::ok && inicio != std::string::npos ? std::atol(cuerpo.c_str() + inicio + 1)
+                                                                            : 0;
 }
 
 }  // namespace
@@ -96,5 +138,32 @@ int main(int argc, char** argv) {
   // Without its "Pragma" a call runs on a session of its own, with a
   // connection from the idle reserve that goes back there afterwards.
   muestra("GetAlmacenes, no session", Mide(rest, base + "GetAlmacenes/" + empresa, {}, llamadas));
+
+  // The write path: a tenth as many calls, each synced to the disk, on a
+  // session of their own (the first has been retired by the thousand since).
+  const std::string escritor = nuevaSesion();
+  const int escrituras = std::max(11, llamadas / 10);
+  int hechas = 0;
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int folio = 1; hechas < escrituras; ++folio) {
+    long documento = IdRespondido(rest.Atiende(
+        {http::verb::get, pruebas::RutaMetodo("AgregaEncabezado", {empresa, "0", Encabezado(folio)}), {}, escritor}));
+    for (int n = 1; documento > 0 && n <= 10; ++n) {
+      const Respuesta r = rest.Atiende(
+          {http::verb::get,
+           pruebas::RutaMetodo("AgregaDetalle", {empresa, "0", "0", "0", "0", "0", Movimiento(documento, n)}),
+           {},
+           escritor});
+      if (IdRespondido(r) <= 0) documento = 0;
+    }
+    if (documento <= 0) {
+      std::fprintf(stderr, "AgregaEncabezado/AgregaDetalle failed at folio %d\n", folio);
+      return 1;
+    }
+    hechas += 11;
+  }
+  const std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - inicio;
+  // No ratio: the disk's sync, not the call, sets this time (bench/documentos.sh).
+  std::printf("%-28s %8.2f us/call\n", "AgregaEncabezado/Detalle", d.count() / hechas);
   return 0;
 }

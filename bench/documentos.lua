@@ -16,23 +16,34 @@ local function segmento(texto)
 end
 
 local function encabezado(folio)
-  local f = {concepto, serie, tostring(folio), "2024-07-01", "1", "0", "Cliente", "XAXX010101000", "1",
+  local f = {concepto, serie, folio, "2024-07-01", "1", "0", "Cliente", "XAXX010101000", "1",
              "2024-07-31", "2024-07-01", "2024-07-01", "Ref", "Obs"}
   for i = #f + 1, 36 do f[i] = "0" end
   for _, v in ipairs({"", "", "", "2024-07-01", "1", "2", "3", "4", "", "", "", "", "2", "1.5", "2", "", "PUE",
                       "1", "1", "", "", "1", "1", "G01"}) do f[#f + 1] = v end
-  return table.concat(f, "|")
+  return f
 end
 
 local function movimiento(documento, numero)
   local f = {}
   for i = 1, 52 do f[i] = "0" end
-  f[1], f[2], f[3], f[4], f[5], f[6] = tostring(documento), tostring(numero), "AB001", "ALM01", "2", "2"
+  f[1], f[2], f[3], f[4], f[5], f[6] = documento, numero, "AB001", "ALM01", "2", "2"
   f[7], f[10], f[11], f[12], f[31] = "32.5", "65", "0", "0", "65"
   for _, i in ipairs({33, 34, 42, 43, 44, 51}) do f[i] = "" end
   f[37], f[45] = "2024-07-01", "2024-07-01"
-  return table.concat(f, "|")
+  return f
 end
+
+-- The paths with their texts escaped, made once but for the folio, the
+-- document's id and the movement's number, which are digits and need no
+-- escaping. Escaped whole on every call, the texts took 49 to 56 µs of wrk's
+-- user time a call against 33 now: time in every cycle of one caller that
+-- was the client's, not the server's. The requests are the same to the byte.
+local fijo = encabezado("")
+local kAntesFolio = ruta .. "AgregaEncabezado/" .. token .. "/0/" .. segmento(table.concat(fijo, "|", 1, 2) .. "|")
+local kTrasFolio = segmento("|" .. table.concat(fijo, "|", 4))
+local kAntesDocumento = ruta .. "AgregaDetalle/" .. token .. "/0/0/0/0/0/"
+local kTrasNumero = segmento("|" .. table.concat(movimiento("", ""), "|", 3))
 
 function setup(thread)
   thread:set("id", #hilos + 1)
@@ -51,10 +62,9 @@ end
 function request()
   if documento == nil then
     folio = folio + 1
-    return wrk.format("GET", ruta .. "AgregaEncabezado/" .. token .. "/0/" .. segmento(encabezado(folio)), cabeceras)
+    return wrk.format("GET", kAntesFolio .. folio .. kTrasFolio, cabeceras)
   end
-  return wrk.format("GET", ruta .. "AgregaDetalle/" .. token .. "/0/0/0/0/0/" ..
-                    segmento(movimiento(documento, enviados + 1)), cabeceras)
+  return wrk.format("GET", kAntesDocumento .. documento .. "%7C" .. (enviados + 1) .. kTrasNumero, cabeceras)
 end
 
 function response(status, headers, body)

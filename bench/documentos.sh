@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The document write path under load: documents (a header and ten movements)
 # per second into the demo company, for one caller and for sixteen at once,
-# against the disk's limit measured in the same run: synced single-row
-# commits per second on the same disk, of which a document takes eleven; and
+# against the disk's limit measured in the same run, just before and just
+# after the one caller's: synced single-row commits per second on the same
+# disk, of which a document takes eleven; and
 # the most one caller could reach on this machine if a write call cost nothing
 # beyond an HTTPS round trip (DameToken, one connection) and one such commit.
 set -euo pipefail
@@ -15,8 +16,14 @@ echo "cores $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 export TOKEN_EMPRESA="${TOKEN}2adDemo"
 METODO="https://127.0.0.1:$PUERTO/"
 
-read -r commits cpu_commit < <("$COMMITS" "$HOME_BENCH")
-echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s; $cpu_commit µs of CPU a commit"
+# This disk's rate moves by half within minutes, so it is measured on both
+# sides of the one caller's run and the mean is read against it.
+disco() {
+  read -r commits cpu_commit < <("$COMMITS" "$HOME_BENCH")
+  echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s; $cpu_commit µs of CPU a commit"
+}
+disco
+read -r commits_antes cpu_commit_antes <<<"$commits $cpu_commit"
 # The server's user and system time, in clock ticks.
 cpu_servidor() { awk '{print $14 + $15}' "/proc/$PID_SERVIDOR/stat"; }
 vuelta=$(wrk -t1 -c1 -d3s -H "Pragma: dssession=$(nueva_sesion)" "$URL/DameToken" |
@@ -26,6 +33,9 @@ echo "== 1 caller"
 cpu_antes=$(cpu_servidor)
 uno=$(wrk -t1 -c1 -d"$DURACION" -s bench/documentos.lua "$METODO" | tee /dev/stderr)
 cpu_despues=$(cpu_servidor)
+disco
+commits=$(((commits_antes + commits) / 2))
+cpu_commit=$(awk -v a="$cpu_commit_antes" -v b="$cpu_commit" 'BEGIN { print (a + b) / 2 }')
 echo "== 16 callers"
 dieciseis=$(wrk -t16 -c16 -d"$DURACION" -s bench/documentos.lua "$METODO" | tee /dev/stderr)
 

@@ -41,7 +41,10 @@ inline const MetodoRemoto* BuscaPrueba(std::string_view nombre) {
        [](TServerMethodsSync&, std::span<const Argumento> a) -> Resultado {
          ++gLlamadas;
          std::string s;
-         for (const auto& x : a) s += (s.empty() ? "" : "|") + Texto(x);
+         for (const auto& x : a) {
+           if (!s.empty()) s += '|';
+           s += Texto(x);
+         }
          return s;
        }},
       {"Suma",

@@ -238,7 +238,7 @@ TEST_F(Domicilios, RegistrosConcurrentesObtienenIdsDistintosYCadaDomicilioSuClie
   for (int h = 0; h < kHilos; ++h) {
     EXPECT_GT(clientes[h], 0);
     EXPECT_EQ(Fila(kComercial, "admClientes", "CIDCLIENTEPROVEEDOR", clientes[h]).at("CCODIGOCLIENTE"),
-              "C" + std::to_string(h));
+              std::string("C").append(std::to_string(h)));
     const auto domicilio = DomicilioComercial(domicilios[h]);
     ASSERT_FALSE(domicilio.empty()) << h;
     EXPECT_EQ(domicilio.at("CIDCATALOGO"), std::to_string(clientes[h]));

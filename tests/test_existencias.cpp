@@ -52,7 +52,10 @@ Lista Claves(const DataSet& datos, std::initializer_list<std::string_view> colum
   Lista claves;
   while (c.Siguiente()) {
     std::string clave;
-    for (int i : indices) clave += (clave.empty() ? "" : "|") + Celda(c, i);
+    for (int i : indices) {
+      if (!clave.empty()) clave += '|';
+      clave += Celda(c, i);
+    }
     claves.push_back(clave);
   }
   std::sort(claves.begin(), claves.end());

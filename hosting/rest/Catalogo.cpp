@@ -12,7 +12,7 @@ namespace {
 
 // False whatever the type: a static_assert on it fails only in the branch taken.
 template <typename>
-inline constexpr bool kSinConversion = false;
+inline constexpr bool kSinConversion [[maybe_unused]] = false;
 
 // The catalogue type of a member's parameter: the REST front converts path
 // segments and JSON values into these C++ types only.

@@ -21,6 +21,7 @@
 #include "hosting/rest/Rest.h"
 #include "hosting/servicio/ArranqueProceso.h"
 #include "tests/RutaRestPrueba.h"
+#include "tests/TextosDocumento.h"
 
 using namespace quorvex;
 namespace http = boost::beast::http;
@@ -56,13 +57,6 @@ Medida Mide(const TransporteRest& rest, const std::string& objetivo, const std::
   return {d.count() / llamadas, bytes};
 }
 
-// Fields joined by '|', as the document methods take them.
-std::string Une(const std::vector<std::string>& campos) {
-  std::string s;
-  for (const auto& c : campos) s += (s.empty() ? "" : "|") + c;
-  return s;
-}
-
 // A quotation header of series BE, as bench/documentos.lua sends it.
 std::string Encabezado(int folio) {
   std::vector<std::string> f{
@@ -72,24 +66,21 @@ std::string Encabezado(int folio) {
   for (const char* v : {"",  "",    "",  "2024-07-01", "1",   "2", "3", "4", "", "",  "",  "",
                         "2", "1.5", "2", "",           "PUE", "1", "1", "",  "", "1", "1", "G01"})
     f.emplace_back(v);
-  return Une(f);
+  return pruebas::UneCampos(f);
 }
 
 // Movement `numero` of a document: two units of AB001 from ALM01 at 32.50, as
 // bench/documentos.lua sends it.
-std::string Movimiento(long documento, int numero) {
-  std::vector<std::string> f(52, "0");
-  f[0] = std::to_string(documento), f[1] = std::to_string(numero), f[2] = "AB001", f[3] = "ALM01";
-  f[4] = f[5] = "2", f[6] = "32.5", f[9] = f[30] = "65", f[36] = f[44] = "2024-07-01";
-  for (const int i : {33, 34, 42, 43, 44, 51}) f[i - 1] = "";
-  return Une(f);
+std::string Movimiento(int documento, int numero) {
+  return pruebas::MovimientoDe(documento, "AB001", "ALM01", "2", "2024-07-01",
+                               {{1, std::to_string(numero)}, {6, "32.5"}, {9, "65"}, {30, "65"}});
 }
 
 // The id a write method answered ({"result":[id]}), 0 when it failed.
-long IdRespondido(const Respuesta& r) {
+int IdRespondido(const Respuesta& r) {
   const std::string& cuerpo = r.http.body();
   const auto inicio = cuerpo.find('[');
-  return r.http.result() == http::status::ok && inicio != std::string::npos ? std::atol(cuerpo.c_str() + inicio + 1)
+  return r.http.result() == http::status::ok && inicio != std::string::npos ? std::atoi(cuerpo.c_str() + inicio + 1)
                                                                             : 0;
 }
 
@@ -146,7 +137,7 @@ int main(int argc, char** argv) {
   int hechas = 0;
   const auto inicio = std::chrono::steady_clock::now();
   for (int folio = 1; hechas < escrituras; ++folio) {
-    long documento = IdRespondido(rest.Atiende(
+    int documento = IdRespondido(rest.Atiende(
         {http::verb::get, pruebas::RutaMetodo("AgregaEncabezado", {empresa, "0", Encabezado(folio)}), {}, escritor}));
     for (int n = 1; documento > 0 && n <= 10; ++n) {
       const Respuesta r = rest.Atiende(

@@ -18,12 +18,12 @@ METODO="https://127.0.0.1:$PUERTO/"
 
 # This disk's rate moves by half within minutes, so it is measured on both
 # sides of the one caller's run and the mean is read against it.
-disco() {
+disco() {  # sets commits and cpu_commit
   read -r commits cpu_commit < <("$COMMITS" "$HOME_BENCH")
   echo "== the disk: $commits synced commits/s, at most $((commits / 11)) documents/s; $cpu_commit µs of CPU a commit"
 }
 disco
-read -r commits_antes cpu_commit_antes <<<"$commits $cpu_commit"
+commits_antes=$commits cpu_commit_antes=$cpu_commit
 # The server's user and system time, in clock ticks.
 cpu_servidor() { awk '{print $14 + $15}' "/proc/$PID_SERVIDOR/stat"; }
 vuelta=$(wrk -t1 -c1 -d3s -H "Pragma: dssession=$(nueva_sesion)" "$URL/DameToken" |

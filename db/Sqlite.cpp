@@ -18,6 +18,7 @@
 #include "db/FuncionesSql.h"
 #include "db/Interrupcion.h"
 #include "db/ReservaSqlite.h"
+#include "db/WalAgrupado.h"
 
 namespace quorvex::db {
 namespace {
@@ -348,10 +349,15 @@ ConexionSqlite::ConexionSqlite(const std::string& archivo, IdentidadArchivo iden
     sqlite3_wal_hook(db_, &TrasConfirmar, this);
     return;
   }
-  const int rc = AbreArchivoSqlite(archivo, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
-  // Before the first read: another session committing its transaction holds
-  // the file for a moment, and the read below must wait for it, not fail.
-  if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, kEsperaBloqueoMs);
+  const int rc = AbreArchivoSqlite(archivo, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, true);
+  if (rc == SQLITE_OK) {
+    // Before the first read: another session committing its transaction holds
+    // the file for a moment, and the read below must wait for it, not fail.
+    sqlite3_busy_timeout(db_, kEsperaBloqueoMs);
+    // The grouped log's condition (db/WalAgrupado.h): no page reaches the log
+    // before its commit. A company's write transactions are small.
+    sqlite3_exec(db_, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+  }
   // Opening is lazy: reading the schema proves the file is a database.
   if (rc != SQLITE_OK ||
       sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -489,7 +495,7 @@ std::string ModoDiario(sqlite3* db, const char* pragma) {
   return modo;
 }
 
-int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {
+int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones, bool walAgrupado) {
   // Memory statistics off: with them on, every allocation and free of every
   // connection takes one process-wide mutex (200 a write call, 3 % of its
   // instructions under callgrind), and all threads' statements queue on it.
@@ -501,7 +507,7 @@ int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones) {
   static const int memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) |
                              sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   static_cast<void>(memoria);
-  return sqlite3_open_v2(archivo.c_str(), db, opciones, nullptr);
+  return sqlite3_open_v2(archivo.c_str(), db, opciones, walAgrupado ? VfsWalAgrupado() : nullptr);
 }
 
 std::unique_ptr<Conexion> AbreSqlite(const std::string& carpeta, const std::string& base) {

@@ -64,7 +64,9 @@ std::string ModoDiario(sqlite3* db, const char* pragma);
 
 // sqlite3_open_v2, with SQLite's process-wide settings made before the first
 // file is opened. Every SQLite file the program opens is opened through it.
-int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones);
+// With `walAgrupado`, through the file system that writes each commit to the
+// log in one call (db/WalAgrupado.h), whose condition the caller keeps.
+int AbreArchivoSqlite(const std::string& archivo, sqlite3** db, int opciones, bool walAgrupado = false);
 
 // Database `base` of the folder `carpeta`: the file carpeta/base.db, the
 // name matched without regard to case (ArchivoBaseDatos).

@@ -1,9 +1,11 @@
 #pragma once
-// Counts the disk syncs of SQLite's write-ahead logs: what makes a commit
-// durable. Once installed, SQLite's default file system is one that opens
-// through the real one and counts each sync of a log file it opened; it
-// stays installed for the rest of the process, so that a connection kept
-// for reuse never outlives it. Read differences of Cuenta around an action.
+// Counts the disk syncs of SQLite's write-ahead logs, what makes a commit
+// durable, and the writes that reach them; it can make those writes fail, as
+// a full disk does. Once installed, SQLite's default file system is one that
+// opens through the real one and counts each sync and write of a log file it
+// opened; it stays installed for the rest of the process, so that a
+// connection kept for reuse never outlives it. Read differences of Cuenta
+// and Escrituras around an action.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -20,6 +22,9 @@ class SincroniasWal {
     return instalado;
   }
   static int Cuenta() { return Contador().load(); }
+  static int Escrituras() { return ContadorEscrituras().load(); }
+  // From now on every write of a log fails with SQLITE_FULL, or none does.
+  static void FallaEscrituras(bool falla) { Falla() = falla; }
   // Runs pAccion before each sync from now on (an empty one: nothing). Set it
   // while no other thread writes.
   static void AntesDeCadaUna(std::function<void()> pAccion) { Accion() = std::move(pAccion); }
@@ -28,6 +33,14 @@ class SincroniasWal {
   static std::atomic<int>& Contador() {
     static std::atomic<int> contador{0};
     return contador;
+  }
+  static std::atomic<int>& ContadorEscrituras() {
+    static std::atomic<int> contador{0};
+    return contador;
+  }
+  static std::atomic<bool>& Falla() {
+    static std::atomic<bool> falla{false};
+    return falla;
   }
   static std::function<void()>& Accion() {
     static std::function<void()> accion;
@@ -52,8 +65,14 @@ class SincroniasWal {
     return MetodosReales()->xSync(archivo, opciones);
   }
 
+  static int Escribe(sqlite3_file* archivo, const void* datos, int bytes, sqlite3_int64 desplazamiento) {
+    ++ContadorEscrituras();
+    if (Falla()) return SQLITE_FULL;
+    return MetodosReales()->xWrite(archivo, datos, bytes, desplazamiento);
+  }
+
   // The real file system fills in the file; a log's methods are then ours,
-  // the same but for the count.
+  // the same but for the counts.
   static int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int opciones, int* salida) {
     const int rc = Real()->xOpen(Real(), nombre, archivo, opciones, salida);
     if (rc == SQLITE_OK && (opciones & SQLITE_OPEN_WAL) != 0 && archivo->pMethods != nullptr) {
@@ -61,6 +80,7 @@ class SincroniasWal {
         MetodosReales() = archivo->pMethods;
         MetodosContados() = *archivo->pMethods;
         MetodosContados().xSync = &Sincroniza;
+        MetodosContados().xWrite = &Escribe;
       }
       if (archivo->pMethods == MetodosReales()) archivo->pMethods = &MetodosContados();
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -129,6 +130,90 @@ TEST_F(DiscoSqlite, ElDiarioSigueCopiandoseALaBase) {
   // Every page written once, without checkpoints, would leave a log of 4,000
   // pages; with them it restarts after about a thousand.
   EXPECT_LT(fs::file_size(archivo_ + "-wal"), std::uintmax_t{2000} * kPagina);
+}
+
+// A commit reaches the log in one write, whatever its number of pages
+// (below the grouping's limit), alone or in a transaction.
+TEST_F(DiscoSqlite, CadaConfirmacionLlegaAlDiarioEnUnaEscritura) {
+  auto conexion = AbreConDiario();
+  auto insercion = conexion->Prepara("INSERT INTO t(dato) VALUES (zeroblob(:bytes))");
+  const auto escriturasDe = [&](const std::function<void()>& pAccion) {
+    const int antes = SincroniasWal::Escrituras();
+    pAccion();
+    return SincroniasWal::Escrituras() - antes;
+  };
+  const auto inserta = [&](std::int64_t bytes) {
+    insercion->Asigna("bytes", Valor(bytes));
+    insercion->Ejecuta();
+  };
+  EXPECT_EQ(escriturasDe([&] { inserta(10); }), 1) << "one page";
+  EXPECT_EQ(escriturasDe([&] { inserta(5 * 4096); }), 1) << "six pages";
+  EXPECT_EQ(escriturasDe([&] {
+              Transaccion transaccion(*conexion);
+              inserta(10);
+              inserta(3 * 4096);
+              transaccion.Confirma();
+            }),
+            1)
+      << "a transaction";
+}
+
+// What a commit wrote is in the files when it returns, before any sync: a
+// copy of them, as a process that died then would leave them, holds every
+// commit, from two connections taking turns, small and larger than what the
+// log keeps back at once.
+TEST_F(DiscoSqlite, LoConfirmadoEstaEnLosArchivosAlVolver) {
+  std::unique_ptr<Conexion> conexiones[] = {AbreConDiario(), Abre()};
+  for (auto& conexion : conexiones) conexion->DifiereDisco(true);
+  const std::int64_t tamanos[] = {10, 3 * 4096, 10, 100 * 4096, 10};
+  std::int64_t bytes = 0;
+  for (std::size_t i = 0; i < std::size(tamanos); ++i) {
+    Conexion& conexion = *conexiones[i % 2];
+    auto insercion = conexion.Prepara("INSERT INTO t(dato) VALUES (zeroblob(:bytes))");
+    insercion->Asigna("bytes", Valor(tamanos[i]));
+    insercion->Ejecuta();
+    bytes += tamanos[i];
+
+    pruebas::DirectorioTemporal copia;
+    const std::string base = (fs::path(copia.Ruta()) / "copia.db").string();
+    fs::copy_file(archivo_, base);
+    fs::copy_file(archivo_ + "-wal", base + "-wal");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* consulta = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), total(length(dato)) FROM t", -1, &consulta, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(consulta), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(consulta, 0), static_cast<std::int64_t>(i) + 2) << "commit " << i;
+    EXPECT_EQ(sqlite3_column_int64(consulta, 1), bytes) << "commit " << i;
+    sqlite3_finalize(consulta);
+    sqlite3_close(db);
+  }
+  for (auto& conexion : conexiones) conexion->EsperaDisco();
+}
+
+// A commit whose log write fails, as on a full disk, is an error and leaves
+// nothing behind; the next one, once the disk has room, is whole.
+TEST_F(DiscoSqlite, UnaEscrituraFallidaDelDiarioNoConfirma) {
+  auto conexion = AbreConDiario();
+  auto lectora = Abre();
+  SincroniasWal::FallaEscrituras(true);
+  EXPECT_THROW(
+      {
+        Transaccion transaccion(*conexion);
+        Inserta(*conexion, 1);
+        Inserta(*conexion, 2);
+        transaccion.Confirma();
+      },
+      Error);
+  SincroniasWal::FallaEscrituras(false);
+  EXPECT_EQ(Filas(*lectora), 1);
+  Inserta(*conexion, 3);
+  EXPECT_EQ(Filas(*lectora), 2);
+  auto revision = lectora->Prepara("PRAGMA integrity_check");
+  Cursor& fila = revision->Abre();
+  ASSERT_TRUE(fila.Siguiente());
+  EXPECT_EQ(fila.Texto(0), "ok");
 }
 
 }  // namespace

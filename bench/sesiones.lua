@@ -11,22 +11,29 @@ function setup(thread)
   hilos[#hilos + 1] = thread
 end
 
-local ids = {}
+-- The requests are formatted once, in init: formatting one on every call
+-- cost wrk about a third of its CPU at 1,000 connections, CPU that this
+-- machine's two cores then took from the server.
+local peticiones = {}
 local siguiente = 0
 
 function init()
   local archivo = os.getenv("SESIONES")
-  if not archivo or archivo == "" then return end
+  if not archivo or archivo == "" then
+    peticiones[1] = wrk.format()
+    return
+  end
   local todos = {}
   for linea in io.lines(archivo) do todos[#todos + 1] = linea end
   local n = tonumber(os.getenv("HILOS_WRK") or "1")
-  for i = hilo + 1, #todos, n do ids[#ids + 1] = todos[i] end
+  for i = hilo + 1, #todos, n do
+    peticiones[#peticiones + 1] = wrk.format(nil, nil, { ["Pragma"] = "dssession=" .. todos[i] })
+  end
 end
 
 function request()
-  if #ids == 0 then return wrk.format() end
-  siguiente = siguiente % #ids + 1
-  return wrk.format(nil, nil, { ["Pragma"] = "dssession=" .. ids[siguiente] })
+  siguiente = siguiente % #peticiones + 1
+  return peticiones[siguiente]
 end
 
 function done(summary, latency, requests)

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -35,12 +36,6 @@ constexpr std::size_t kDesplazamiento =
 ArchivoWal* Wal(sqlite3_file* archivo) { return reinterpret_cast<ArchivoWal*>(archivo); }
 sqlite3_file* Real(sqlite3_file* archivo) {
   return reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(archivo) + kDesplazamiento);
-}
-
-// The default file system's size of a file when ours was registered.
-int& TamanoReal() {
-  static int tamano = 0;
-  return tamano;
 }
 
 int Escribe(ArchivoWal* wal) {
@@ -136,9 +131,9 @@ const sqlite3_io_methods kMetodosWal = {
 
 // Opens through the default file system as it is now, so that one installed
 // after ours (a test's that counts syncs) is still underneath.
-int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int opciones, int* salida) {
+int Abre(sqlite3_vfs* propio, const char* nombre, sqlite3_file* archivo, int opciones, int* salida) {
   sqlite3_vfs* defecto = sqlite3_vfs_find(nullptr);
-  if (defecto == nullptr || defecto->szOsFile > TamanoReal()) {
+  if (defecto == nullptr || defecto->szOsFile > propio->szOsFile - static_cast<int>(kDesplazamiento)) {
     archivo->pMethods = nullptr;
     return SQLITE_CANTOPEN;
   }
@@ -157,24 +152,43 @@ int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int opciones, 
   return SQLITE_OK;
 }
 
-const char* Registra() {
-  sqlite3_initialize();
-  sqlite3_vfs* defecto = sqlite3_vfs_find(nullptr);
-  if (defecto == nullptr) return nullptr;
-  static sqlite3_vfs agrupado = *defecto;
-  TamanoReal() = defecto->szOsFile;
-  agrupado.zName = "quorvex-wal-agrupado";
-  agrupado.szOsFile = static_cast<int>(kDesplazamiento) + defecto->szOsFile;
-  agrupado.xOpen = &Abre;
-  agrupado.pNext = nullptr;
-  return sqlite3_vfs_register(&agrupado, 0) == SQLITE_OK ? agrupado.zName : nullptr;
-}
+// One copy of the file system per copy of this code: the server and the SDK
+// library that it loads each have theirs, under a name of its own, so that
+// neither opens files through the other's code, and the library's leaves
+// SQLite's list when the library is unloaded.
+class Registro {
+ public:
+  Registro() {
+    sqlite3_initialize();
+    sqlite3_vfs* defecto = sqlite3_vfs_find(nullptr);
+    if (defecto == nullptr) return;
+    nombre_ = "quorvex-wal-agrupado-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+    vfs_ = *defecto;
+    vfs_.zName = nombre_.c_str();
+    vfs_.szOsFile = static_cast<int>(kDesplazamiento) + defecto->szOsFile;
+    vfs_.xOpen = &Abre;
+    vfs_.pNext = nullptr;
+    registrado_ = sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
+  }
+  ~Registro() {
+    if (registrado_) sqlite3_vfs_unregister(&vfs_);
+  }
+  Registro(const Registro&) = delete;
+  Registro& operator=(const Registro&) = delete;
+
+  const char* Nombre() const { return registrado_ ? nombre_.c_str() : nullptr; }
+
+ private:
+  std::string nombre_;
+  sqlite3_vfs vfs_{};
+  bool registrado_ = false;
+};
 
 }  // namespace
 
 const char* VfsWalAgrupado() {
-  static const char* const nombre = Registra();
-  return nombre;
+  static const Registro registro;
+  return registro.Nombre();
 }
 
 }  // namespace quorvex::db

@@ -22,8 +22,10 @@
 
 namespace quorvex::db {
 
-// The file system's name for sqlite3_open_v2, registered at the first call.
-// Null when SQLite refused it; callers then open with the default one.
+// The file system's name for sqlite3_open_v2, registered at the first call
+// under a name of this copy of the code's own (the SDK library links one
+// too) and unregistered when the copy is unloaded. Null when SQLite refused
+// it; callers then open with the default one.
 const char* VfsWalAgrupado();
 
 }  // namespace quorvex::db

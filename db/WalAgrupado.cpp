@@ -24,10 +24,10 @@ constexpr std::size_t kCapacidadConservada = 64 * 1024;
 // The log file: ours in front, the default file system's file behind it.
 struct ArchivoWal {
   sqlite3_file base;
-  std::string guardado;        // frames not yet written, from `inicio` on
+  std::string guardado;  // frames not yet written, from `inicio` on
   sqlite3_int64 inicio = 0;
-  bool esperaPagina = false;   // `guardado` ends with a frame header
-  bool confirma = false;       // that header is a commit frame's
+  bool esperaPagina = false;  // `guardado` ends with a frame header
+  bool confirma = false;      // that header is a commit frame's
 };
 
 constexpr std::size_t kDesplazamiento =
@@ -41,8 +41,8 @@ sqlite3_file* Real(sqlite3_file* archivo) {
 int Escribe(ArchivoWal* wal) {
   if (wal->guardado.empty()) return SQLITE_OK;
   sqlite3_file* real = Real(&wal->base);
-  const int rc = real->pMethods->xWrite(real, wal->guardado.data(), static_cast<int>(wal->guardado.size()),
-                                        wal->inicio);
+  const int rc =
+      real->pMethods->xWrite(real, wal->guardado.data(), static_cast<int>(wal->guardado.size()), wal->inicio);
   wal->guardado.clear();
   if (wal->guardado.capacity() > kCapacidadConservada) std::string().swap(wal->guardado);
   wal->esperaPagina = false;
@@ -62,10 +62,11 @@ unsigned Entero32(const void* datos) {
 
 int EscribeWal(sqlite3_file* archivo, const void* datos, int bytes, sqlite3_int64 desplazamiento) {
   ArchivoWal* wal = Wal(archivo);
-  const bool seguida = !wal->guardado.empty() &&
-                       desplazamiento == wal->inicio + static_cast<sqlite3_int64>(wal->guardado.size());
+  const bool seguida =
+      !wal->guardado.empty() && desplazamiento == wal->inicio + static_cast<sqlite3_int64>(wal->guardado.size());
   if (bytes == kCabeceraMarco) {
-    if (!wal->guardado.empty() && (!seguida || wal->esperaPagina || wal->guardado.size() + kMarcoMaximo > kMaximoEscritura)) {
+    if (!wal->guardado.empty() &&
+        (!seguida || wal->esperaPagina || wal->guardado.size() + kMarcoMaximo > kMaximoEscritura)) {
       if (const int rc = Escribe(wal); rc != SQLITE_OK) return rc;
     }
     Guarda(wal, datos, bytes, desplazamiento);
@@ -114,20 +115,26 @@ int CaracteristicasWal(sqlite3_file* archivo) {
 // A log file is never mapped nor locked by SQLite (its shared memory and
 // locks are the database file's): version 1 of the methods is all it uses.
 const sqlite3_io_methods kMetodosWal = {
-    1,
-    &CierraWal,
-    &Antes<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
-    &EscribeWal,
-    &Antes<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
-    &Antes<&sqlite3_io_methods::xSync, int>,
-    &Antes<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
-    &Antes<&sqlite3_io_methods::xLock, int>,
-    &Antes<&sqlite3_io_methods::xUnlock, int>,
-    &Antes<&sqlite3_io_methods::xCheckReservedLock, int*>,
-    &Antes<&sqlite3_io_methods::xFileControl, int, void*>,
-    &SectorWal,
-    &CaracteristicasWal,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    .iVersion = 1,
+    .xClose = &CierraWal,
+    .xRead = &Antes<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    .xWrite = &EscribeWal,
+    .xTruncate = &Antes<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    .xSync = &Antes<&sqlite3_io_methods::xSync, int>,
+    .xFileSize = &Antes<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    .xLock = &Antes<&sqlite3_io_methods::xLock, int>,
+    .xUnlock = &Antes<&sqlite3_io_methods::xUnlock, int>,
+    .xCheckReservedLock = &Antes<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    .xFileControl = &Antes<&sqlite3_io_methods::xFileControl, int, void*>,
+    .xSectorSize = &SectorWal,
+    .xDeviceCharacteristics = &CaracteristicasWal,
+    .xShmMap = nullptr,
+    .xShmLock = nullptr,
+    .xShmBarrier = nullptr,
+    .xShmUnmap = nullptr,
+    .xFetch = nullptr,
+    .xUnfetch = nullptr,
+};
 
 // Opens through the default file system as it is now, so that one installed
 // after ours (a test's that counts syncs) is still underneath.

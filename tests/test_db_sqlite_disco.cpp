@@ -181,8 +181,7 @@ TEST_F(DiscoSqlite, LoConfirmadoEstaEnLosArchivosAlVolver) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(base.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* consulta = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), total(length(dato)) FROM t", -1, &consulta, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), total(length(dato)) FROM t", -1, &consulta, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(consulta), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(consulta, 0), static_cast<std::int64_t>(i) + 2) << "commit " << i;
     EXPECT_EQ(sqlite3_column_int64(consulta, 1), bytes) << "commit " << i;

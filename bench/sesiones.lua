@@ -12,8 +12,8 @@ function setup(thread)
 end
 
 -- The requests are formatted once, in init: formatting one on every call
--- cost wrk about a third of its CPU at 1,000 connections, CPU that this
--- machine's two cores then took from the server.
+-- cost wrk 2.2 µs of user time a request at 1,000 connections (17.9 against
+-- 15.7), CPU that wrk, on the server's cores, took from the server.
 local peticiones = {}
 local siguiente = 0
 

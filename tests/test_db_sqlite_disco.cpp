@@ -55,12 +55,14 @@ class DiscoSqlite : public ::testing::Test {
     return fila.Siguiente() ? fila.Entero(0) : -1;
   }
 
-  // The syncs of the log during pAccion.
-  static int SincroniasDe(const std::function<void()>& pAccion) {
-    const int antes = SincroniasWal::Cuenta();
+  // How much pCuenta (syncs or writes of the log) grew during pAccion.
+  static int Durante(int (*pCuenta)(), const std::function<void()>& pAccion) {
+    const int antes = pCuenta();
     pAccion();
-    return SincroniasWal::Cuenta() - antes;
+    return pCuenta() - antes;
   }
+  static int SincroniasDe(const std::function<void()>& pAccion) { return Durante(&SincroniasWal::Cuenta, pAccion); }
+  static int EscriturasDe(const std::function<void()>& pAccion) { return Durante(&SincroniasWal::Escrituras, pAccion); }
 
   pruebas::DirectorioTemporal dir_;
   std::string archivo_;
@@ -137,18 +139,13 @@ TEST_F(DiscoSqlite, ElDiarioSigueCopiandoseALaBase) {
 TEST_F(DiscoSqlite, CadaConfirmacionLlegaAlDiarioEnUnaEscritura) {
   auto conexion = AbreConDiario();
   auto insercion = conexion->Prepara("INSERT INTO t(dato) VALUES (zeroblob(:bytes))");
-  const auto escriturasDe = [&](const std::function<void()>& pAccion) {
-    const int antes = SincroniasWal::Escrituras();
-    pAccion();
-    return SincroniasWal::Escrituras() - antes;
-  };
   const auto inserta = [&](std::int64_t bytes) {
     insercion->Asigna("bytes", Valor(bytes));
     insercion->Ejecuta();
   };
-  EXPECT_EQ(escriturasDe([&] { inserta(10); }), 1) << "one page";
-  EXPECT_EQ(escriturasDe([&] { inserta(5 * 4096); }), 1) << "six pages";
-  EXPECT_EQ(escriturasDe([&] {
+  EXPECT_EQ(EscriturasDe([&] { inserta(10); }), 1) << "one page";
+  EXPECT_EQ(EscriturasDe([&] { inserta(5 * 4096); }), 1) << "six pages";
+  EXPECT_EQ(EscriturasDe([&] {
               Transaccion transaccion(*conexion);
               inserta(10);
               inserta(3 * 4096);

@@ -5,6 +5,7 @@
 // costs one descriptor for a moment. Thread-safe.
 #include <boost/asio/ip/address.hpp>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,10 @@ class Admision {
     std::string cliente_;
   };
 
-  Admision(RedesPermitidas redes, std::size_t maxTotal, std::size_t maxPorCliente);
+  // `alCambiar`, if any, hears the count of open connections each time it
+  // changes, under the Admision's lock: it must not call back into it.
+  Admision(RedesPermitidas redes, std::size_t maxTotal, std::size_t maxPorCliente,
+           std::function<void(std::size_t)> alCambiar = {});
 
   // The ticket of an admitted connection (the Admision must outlive it);
   // nullptr when the address is refused.
@@ -43,6 +47,7 @@ class Admision {
   RedesPermitidas redes_;
   std::size_t maxTotal_;
   std::size_t maxPorCliente_;
+  std::function<void(std::size_t)> alCambiar_;
   mutable std::mutex mutex_;
   std::size_t abiertas_ = 0;
   std::size_t pico_ = 0;

@@ -6,12 +6,13 @@
 namespace quorvex {
 
 ColaLlamadas::ColaLlamadas(boost::asio::any_io_executor ejecutor, db::Interrupcion& interrupcion, unsigned total,
-                           unsigned porCliente, unsigned enLinea)
+                           unsigned porCliente, unsigned enLinea, TurnosIo* turnos)
     : ejecutor_(std::move(ejecutor)),
       interrupcion_(interrupcion),
       total_(std::max(1u, total)),
       porCliente_(std::max(1u, porCliente)),
-      enLinea_(enLinea) {}
+      enLinea_(enLinea),
+      turnosIo_(turnos) {}
 
 void ColaLlamadas::Ejecuta(const std::string& cliente, std::function<void()> llamada) {
   bool aqui = false;
@@ -43,6 +44,7 @@ void ColaLlamadas::Corre(std::string cliente, std::function<void()> llamada, boo
   for (;;) {
     {
       db::Interrupcion::Ambito ambito(interrupcion_);
+      TurnosIo::Llamada vigilada(enLinea ? turnosIo_ : nullptr);
       llamada();
     }
     std::optional<Llamada> siguiente = Termina(cliente, enLinea);

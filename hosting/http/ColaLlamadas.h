@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "db/Interrupcion.h"
+#include "hosting/http/TurnosIo.h"
 
 namespace quorvex {
 
@@ -28,9 +29,10 @@ class ColaLlamadas {
   // Runs the calls under `interrupcion` (their statements are cut when the
   // server stops): at most `enLinea` of them on the calling threads, the
   // others on `ejecutor`. `interrupcion` and the executor's context outlive
-  // the queue; waiting calls are dropped with it.
+  // the queue, and so do `turnos`, if any, which hear of the calls run on
+  // the calling threads; waiting calls are dropped with it.
   ColaLlamadas(boost::asio::any_io_executor ejecutor, db::Interrupcion& interrupcion, unsigned total,
-               unsigned porCliente, unsigned enLinea);
+               unsigned porCliente, unsigned enLinea, TurnosIo* turnos = nullptr);
 
   // Runs `llamada` when the limits allow it (on the calling thread while
   // fewer than enLinea calls run so), else queues it. Thread-safe. `llamada`
@@ -64,6 +66,7 @@ class ColaLlamadas {
   unsigned total_;
   unsigned porCliente_;
   unsigned enLinea_;
+  TurnosIo* turnosIo_;
   std::mutex mutex_;
   unsigned enCurso_ = 0;
   unsigned enCursoEnLinea_ = 0;

@@ -18,6 +18,7 @@
 #include "hosting/http/ConexionHttps.h"
 #include "hosting/http/ContextoTls.h"
 #include "hosting/http/Plazos.h"
+#include "hosting/http/TurnosIo.h"
 
 namespace quorvex {
 
@@ -79,7 +80,7 @@ struct ServidorHttps::Marcha {
   Marcha(const OpcionesServidor& opciones, const TransporteRest& rest, SesionesRest& todas, unsigned short puerto,
          std::size_t conexionesPosibles)
       : admision(opciones.redesPermitidas, std::min(opciones.maxConexiones, conexionesPosibles),
-                 opciones.maxConexionesPorCliente),
+                 opciones.maxConexionesPorCliente, [this](std::size_t abiertas) { turnos.Abiertas(abiertas); }),
         interrupcion(opciones.limiteSentencia),
         tls(CreaContextoTls(opciones.directorio / kArchivoCertificado, opciones.directorio / kArchivoLlavePrivada,
                             opciones.cifradosTls)),
@@ -94,7 +95,7 @@ struct ServidorHttps::Marcha {
     Escucha(aceptador, puerto);
     trabajadores.emplace(std::max(1u, opciones.hilosMetodos));
     baseDatos.emplace(trabajadores->get_executor(), interrupcion, opciones.hilosMetodos, opciones.llamadasPorCliente,
-                      std::max(1u, opciones.hilosIo) - 1);
+                      std::max(1u, opciones.hilosIo) - 1, &turnos);
     entorno = {.baseDatos = &*baseDatos,
                .rest = &rest,
                .puerto = aceptador.local_endpoint().port(),
@@ -111,6 +112,7 @@ struct ServidorHttps::Marcha {
   ~Marcha() {
     interrupcion.Interrumpe();
     io.stop();
+    turnos.Detiene();
     for (auto& hilo : hilos) hilo.join();
     trabajadores->stop();
     trabajadores->join();
@@ -198,7 +200,7 @@ struct ServidorHttps::Marcha {
   void CorreIo() {
     for (;;) {
       try {
-        io.run();
+        turnos.Corre();
         return;
       } catch (const std::exception& e) {
         Bitacora(std::string("Error en el servidor HTTPS: ") + e.what());
@@ -210,7 +212,8 @@ struct ServidorHttps::Marcha {
   db::Interrupcion interrupcion;
   BitacoraLimitada rechazos{kRechazosPorMinuto, std::chrono::minutes(1)};
   net::ssl::context tls;
-  Plazos plazos;  // outlives the connections, which go with the I/O context
+  Plazos plazos;        // outlives the connections, which go with the I/O context
+  TurnosIo turnos{io};  // told of the connections that close as the context goes
   net::io_context io;
   tcp::acceptor aceptador;
   net::steady_timer reintento;

@@ -412,10 +412,12 @@ ConexionSqlite::~ConexionSqlite() {
 int ConexionSqlite::TrasConfirmar(void* datos, sqlite3* db, const char* base, int paginas) {
   auto* conexion = static_cast<ConexionSqlite*>(datos);
   int rc = SQLITE_OK;
-  if (conexion != nullptr && conexion->difiereDisco_)
-    conexion->pendiente_ = true;
-  else
+  if (conexion != nullptr && conexion->difiereDisco_) {
+    if (!conexion->sincronia_) conexion->sincronia_ = SincroniaGrupalDe(conexion->identidad_);
+    conexion->pendiente_ = conexion->sincronia_->Escrita();
+  } else {
     rc = SincronizaWal(db, base);
+  }
   // As SQLite's own hook: a failed checkpoint is tried again at the next commit.
   if (paginas >= kPaginasPuntoControl) sqlite3_wal_checkpoint(db, base);
   return rc;
@@ -424,10 +426,11 @@ int ConexionSqlite::TrasConfirmar(void* datos, sqlite3* db, const char* base, in
 void ConexionSqlite::DifiereDisco(bool difiere) { difiereDisco_ = difiere; }
 
 void ConexionSqlite::EsperaDisco() {
-  if (!pendiente_) return;
-  if (const int rc = SincronizaWal(db_, "main"); rc != SQLITE_OK)
+  if (pendiente_ == 0) return;
+  if (const int rc = sincronia_->Asegura(pendiente_, [this] { return SincronizaWal(db_, "main"); }); rc != SQLITE_OK)
     throw Error(std::string("No se pudo asegurar en disco la base de datos ") + archivo_ + ": " + sqlite3_errstr(rc));
-  pendiente_ = false;
+  pendiente_ = 0;
+  sincronia_.reset();
 }
 
 std::unique_ptr<Sentencia> ConexionSqlite::Prepara(std::string_view sql) {

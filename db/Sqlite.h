@@ -1,11 +1,13 @@
 #pragma once
 // The embedded back end: each company database is one SQLite file.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "db/Conexion.h"
 #include "db/ReservaSqlite.h"
+#include "db/SincroniaGrupal.h"
 
 struct sqlite3;
 
@@ -55,7 +57,8 @@ class ConexionSqlite final : public Conexion {
   // Shared with the statements handed out, which may outlive the connection.
   std::shared_ptr<CacheSentencias> cache_;
   bool difiereDisco_ = false;
-  bool pendiente_ = false;  // a commit whose log sync EsperaDisco owes
+  std::uint64_t pendiente_ = 0;                 // the commit whose log sync EsperaDisco owes; 0: none
+  std::shared_ptr<SincroniaGrupal> sincronia_;  // while one is owed
 };
 
 // The journal mode that a journal_mode PRAGMA answers ("wal", "delete"...):

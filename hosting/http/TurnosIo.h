@@ -3,11 +3,11 @@
 // thread before every handler it runs, so that another one watches the
 // network meanwhile; with a single caller that hand-over took a fifth of
 // each write call. So while at most one connection is open, one thread (the
-// lead) runs every handler and the others sleep: one caller wrote 1.30 times
-// as many documents a second (3 context switches a call instead of 4.6,
-// bench/compara.sh). From the second connection on, every thread runs
-// handlers as Asio deals them, so that no caller's call holds another's
-// request back. Once the lone connection's call has run on the lead for one
+// lead) runs every handler and the others sleep: one caller wrote 1.05 to
+// 1.30 times as many documents a second (3 context switches a call instead
+// of 4.6; bench/compara.sh, three runs). From the second connection on,
+// every thread runs handlers as Asio deals them, so that no caller's call
+// holds another's request back. Once the lone connection's call has run on the lead for one
 // to two kVigia, a sleeping thread watches the network until it ends, so
 // that a newcomer's handshake does not wait for it. Thread-safe; Corre
 // needs the I/O context alive.

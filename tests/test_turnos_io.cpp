@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,18 @@ class Turnos : public ::testing::Test {
  protected:
   void Arranca(std::size_t abiertas) {
     turnos_.Abiertas(abiertas);
-    for (int i = 0; i < 3; ++i) hilos_.emplace_back([this] { turnos_.Corre(); });
+    // As the server's I/O threads: a handler's exception is reported and the thread goes on.
+    for (int i = 0; i < 3; ++i) {
+      hilos_.emplace_back([this] {
+        for (;;) {
+          try {
+            turnos_.Corre();
+            return;
+          } catch (const std::runtime_error&) {
+          }
+        }
+      });
+    }
   }
   void TearDown() override {
     io_.stop();
@@ -90,6 +102,14 @@ TEST_F(Turnos, LaSegundaConexionDespiertaALosHilosQueDuermen) {
   turnos_.Abiertas(2);
   net::post(io_, [&] { otro.set_value(); });
   EXPECT_TRUE(visto.get_future().get());
+}
+
+TEST_F(Turnos, UnHandlerQueLanzaNoDejaLaRedSinQuienLaAtienda) {
+  Arranca(1);
+  net::post(io_, [] { throw std::runtime_error("falla"); });
+  std::promise<void> siguiente;
+  net::post(io_, [&] { siguiente.set_value(); });
+  EXPECT_EQ(siguiente.get_future().wait_for(5s), std::future_status::ready);
 }
 
 TEST_F(Turnos, LaLlamadaLargaDeLaUnicaConexionNoDetieneLaRed) {

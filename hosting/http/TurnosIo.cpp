@@ -25,12 +25,13 @@ void TurnosIo::Corre() {
       do corridos = io_.run_one();
       while (corridos > 0 && sigue());
     } catch (...) {
-      bloqueo.lock();
+      // Another thread may lead while this one reports the failure.
       if (lidera) {
+        bloqueo.lock();
         hayLider_ = false;
         tLidera = nullptr;
+        despierta_.notify_one();
       }
-      despierta_.notify_one();
       throw;
     }
     bloqueo.lock();

@@ -7,7 +7,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -46,18 +48,31 @@ class Turnos : public ::testing::Test {
     for (auto& hilo : hilos_) hilo.join();
   }
 
-  // A handler that waits for a second one to run; whether it did, within a
-  // time far beyond the watch's.
-  bool EsperaAOtroHandler(bool comoLlamada) {
-    std::promise<void> otro;
-    std::promise<bool> visto;
-    net::post(io_, [&] {
+  // A handler that waits for a second one, posted once the first runs and
+  // `entretanto` has; whether the second ran, within a time far beyond the
+  // watch's. The handlers hold what they share: one may still be finishing
+  // when the test has its answer.
+  bool EsperaAOtroHandler(
+      bool comoLlamada, const std::function<void()>& entretanto = [] {}) {
+    struct Compartido {
+      std::promise<void> enCurso;
+      std::promise<void> otro;
+      std::shared_future<void> otroCorrio = otro.get_future().share();
+      std::promise<bool> visto;
+    };
+    auto compartido = std::make_shared<Compartido>();
+    auto enCurso = compartido->enCurso.get_future();
+    auto visto = compartido->visto.get_future();
+    net::post(io_, [this, compartido, comoLlamada] {
       std::optional<TurnosIo::Llamada> llamada;
       if (comoLlamada) llamada.emplace(&turnos_);
-      visto.set_value(otro.get_future().wait_for(5s) == std::future_status::ready);
+      compartido->enCurso.set_value();
+      compartido->visto.set_value(compartido->otroCorrio.wait_for(5s) == std::future_status::ready);
     });
-    net::post(io_, [&] { otro.set_value(); });
-    return visto.get_future().get();
+    enCurso.wait();
+    entretanto();
+    net::post(io_, [compartido] { compartido->otro.set_value(); });
+    return visto.get();
   }
 
   net::io_context io_;
@@ -68,20 +83,25 @@ class Turnos : public ::testing::Test {
 
 TEST_F(Turnos, ConUnaConexionUnSoloHiloCorreLosHandlers) {
   Arranca(1);
-  std::mutex mutex;
-  std::set<std::thread::id> vistos;
-  std::promise<void> listos;
   constexpr int kHandlers = 200;
-  int faltan = kHandlers;
+  struct Compartido {
+    std::mutex mutex;
+    std::set<std::thread::id> vistos;
+    int faltan = kHandlers;
+    std::promise<void> listos;
+  };
+  auto compartido = std::make_shared<Compartido>();
+  auto listos = compartido->listos.get_future();
   for (int i = 0; i < kHandlers; ++i) {
-    net::post(io_, [&] {
-      std::lock_guard bloqueo(mutex);
-      vistos.insert(std::this_thread::get_id());
-      if (--faltan == 0) listos.set_value();
+    net::post(io_, [compartido] {
+      std::lock_guard bloqueo(compartido->mutex);
+      compartido->vistos.insert(std::this_thread::get_id());
+      if (--compartido->faltan == 0) compartido->listos.set_value();
     });
   }
-  listos.get_future().wait();
-  EXPECT_EQ(vistos.size(), 1u);
+  listos.wait();
+  std::lock_guard bloqueo(compartido->mutex);
+  EXPECT_EQ(compartido->vistos.size(), 1u);
 }
 
 TEST_F(Turnos, ConDosConexionesOtroHiloCorreMientrasUnHandlerEspera) {
@@ -91,25 +111,16 @@ TEST_F(Turnos, ConDosConexionesOtroHiloCorreMientrasUnHandlerEspera) {
 
 TEST_F(Turnos, LaSegundaConexionDespiertaALosHilosQueDuermen) {
   Arranca(1);
-  std::promise<void> enCurso;
-  std::promise<void> otro;
-  std::promise<bool> visto;
-  net::post(io_, [&] {
-    enCurso.set_value();
-    visto.set_value(otro.get_future().wait_for(5s) == std::future_status::ready);
-  });
-  enCurso.get_future().wait();
-  turnos_.Abiertas(2);
-  net::post(io_, [&] { otro.set_value(); });
-  EXPECT_TRUE(visto.get_future().get());
+  EXPECT_TRUE(EsperaAOtroHandler(false, [&] { turnos_.Abiertas(2); }));
 }
 
 TEST_F(Turnos, UnHandlerQueLanzaNoDejaLaRedSinQuienLaAtienda) {
   Arranca(1);
   net::post(io_, [] { throw std::runtime_error("falla"); });
-  std::promise<void> siguiente;
-  net::post(io_, [&] { siguiente.set_value(); });
-  EXPECT_EQ(siguiente.get_future().wait_for(5s), std::future_status::ready);
+  auto siguiente = std::make_shared<std::promise<void>>();
+  auto corrio = siguiente->get_future();
+  net::post(io_, [siguiente] { siguiente->set_value(); });
+  EXPECT_EQ(corrio.wait_for(5s), std::future_status::ready);
 }
 
 TEST_F(Turnos, LaLlamadaLargaDeLaUnicaConexionNoDetieneLaRed) {

@@ -7,10 +7,10 @@
 // 1.30 times as many documents a second (3 context switches a call instead
 // of 4.6; bench/compara.sh, three runs). From the second connection on,
 // every thread runs handlers as Asio deals them, so that no caller's call
-// holds another's request back. Once the lone connection's call has run on the lead for one
-// to two kVigia, a sleeping thread watches the network until it ends, so
-// that a newcomer's handshake does not wait for it. Thread-safe; Corre
-// needs the I/O context alive.
+// holds another's request back. Once the lone connection's call has run on
+// the lead for one to two kVigia, a sleeping thread watches the network
+// until it ends, so that a newcomer's handshake does not wait for it.
+// Thread-safe; Corre needs the I/O context alive.
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <chrono>

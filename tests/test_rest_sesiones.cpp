@@ -35,7 +35,7 @@ TEST_F(Sesiones, CaducaTrasElTiempoSinUsoYNoAntes) {
   ahora_ += 999ms;
   EXPECT_EQ(sesiones_.Busca(s->Id()), s);  // use restarts the idle time
   ahora_ += 999ms;
-  sesiones_.Renueva(*s);
+  sesiones_.Renueva(*s, false);
   ahora_ += 999ms;
   EXPECT_EQ(sesiones_.Busca(s->Id()), s);
   ahora_ += 1000ms;
@@ -83,7 +83,7 @@ TEST_F(Sesiones, PasadoElMaximoTerminaLaQueLlevaMasSinUso) {
     ahora_ += 10ms;
   }
   EXPECT_EQ(cinco.Busca(s[0]->Id()), s[0]);  // s[1] is now the idle longest
-  cinco.Renueva(*s[2]);
+  cinco.Renueva(*s[2], false);
   const auto sexta = cinco.Nueva();
   EXPECT_EQ(cinco.Cantidad(), 5u);
   EXPECT_EQ(cinco.Busca(s[1]->Id()), nullptr);
@@ -91,7 +91,7 @@ TEST_F(Sesiones, PasadoElMaximoTerminaLaQueLlevaMasSinUso) {
   EXPECT_EQ(cinco.Busca(sexta->Id()), sexta);
 
   // The ended one may still finish a call; that does not bring it back.
-  cinco.Renueva(*s[1]);
+  cinco.Renueva(*s[1], false);
   cinco.Nueva();
   EXPECT_EQ(cinco.Cantidad(), 5u);
   EXPECT_EQ(cinco.Busca(s[1]->Id()), nullptr);

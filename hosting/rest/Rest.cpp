@@ -144,13 +144,10 @@ std::optional<Respuesta> TransporteRest::Sirve(const PeticionRest& peticion, boo
       Llama(peticion, *prefijo, ruta.substr(std::min(ruta.size(), kPrefijoRest.size())), *sesion, sinEsperar);
   if (!llamada) return std::nullopt;
   Respuesta& respuesta = *llamada;
-  sesiones_.Renueva(*sesion);
   // A caller that sends its session back keeps the connection for its next
   // call; one that does not would leave it held for nobody.
-  if (id)
-    sesiones_.RetieneConexion(*sesion);
-  else
-    sesion->SueltaConexion();
+  sesiones_.Renueva(*sesion, id.has_value());
+  if (!id) sesion->SueltaConexion();
   respuesta.http.set(http::field::pragma, PragmaDeSesion(sesion->Id(), sesiones_.Caducidad()));
   return llamada;
 }

@@ -53,8 +53,8 @@ bool SesionesRest::Vencida(const SesionRest& sesion, std::chrono::steady_clock::
   return ahora - sesion.ultimoUso_ >= caducidad_;
 }
 
-void SesionesRest::Usa(SesionRest& sesion) {
-  sesion.ultimoUso_ = reloj_();
+void SesionesRest::Usa(SesionRest& sesion, std::chrono::steady_clock::time_point ahora) {
+  sesion.ultimoUso_ = ahora;
   if (sesion.enUso_) porUso_.splice(porUso_.end(), porUso_, sesion.posicionUso_);
   if (sesion.retieneConexion_) retenidas_.splice(retenidas_.end(), retenidas_, sesion.posicionRetenida_);
 }
@@ -74,11 +74,12 @@ std::shared_ptr<SesionRest> SesionesRest::Nueva() {
   // Drawn and built before the lock that every call takes: OpenSSL's draw
   // alone is 8,200 instructions, more than all that follows under the lock.
   auto sesion = std::make_shared<SesionRest>(IdAleatorio());
+  const auto ahora = reloj_();
   std::shared_ptr<SesionRest> desalojada;
   std::lock_guard bloqueo(mutex_);
   if (sesiones_.size() >= maximoSesiones_) desalojada = Quita(sesiones_.find(porUso_.front()->id_));
   while (sesiones_.contains(sesion->id_)) sesion = std::make_shared<SesionRest>(IdAleatorio());
-  sesion->ultimoUso_ = reloj_();
+  sesion->ultimoUso_ = ahora;
   sesion->posicionUso_ = porUso_.insert(porUso_.end(), sesion.get());
   sesion->enUso_ = true;
   sesiones_.emplace(sesion->id_, sesion);
@@ -86,29 +87,27 @@ std::shared_ptr<SesionRest> SesionesRest::Nueva() {
 }
 
 std::shared_ptr<SesionRest> SesionesRest::Busca(const std::string& id) {
+  const auto ahora = reloj_();
   std::shared_ptr<SesionRest> vencida;
   std::lock_guard bloqueo(mutex_);
   const auto it = sesiones_.find(id);
   if (it == sesiones_.end()) return nullptr;
-  if (Vencida(*it->second, reloj_())) {
+  if (Vencida(*it->second, ahora)) {
     vencida = Quita(it);
     return nullptr;
   }
-  Usa(*it->second);
+  Usa(*it->second, ahora);
   return it->second;
 }
 
-void SesionesRest::Renueva(SesionRest& sesion) {
-  std::lock_guard bloqueo(mutex_);
-  Usa(sesion);
-}
-
-void SesionesRest::RetieneConexion(SesionRest& sesion) {
+void SesionesRest::Renueva(SesionRest& sesion, bool retieneConexion) {
+  const auto ahora = reloj_();
   std::vector<std::shared_ptr<SesionRest>> sobrantes;
   {
     std::lock_guard bloqueo(mutex_);
+    Usa(sesion, ahora);
     // An ended session's instance goes with it.
-    if (!sesion.enUso_) return;
+    if (!retieneConexion || !sesion.enUso_) return;
     if (!sesion.retieneConexion_) {
       sesion.posicionRetenida_ = retenidas_.insert(retenidas_.end(), &sesion);
       sesion.retieneConexion_ = true;

@@ -83,13 +83,13 @@ class SesionesRest {
   // The live session with that id, its idle time restarted; nullptr when the
   // id is unknown or its session expired (which ends it).
   std::shared_ptr<SesionRest> Busca(const std::string& id);
-  // Restarts the idle time, at the end of a call.
-  void Renueva(SesionRest& sesion);
-  // At the end of a call of a session that came back with its "Pragma": it
-  // keeps its connection for the next call. Beyond the bound, the sessions
-  // idle longest give theirs back; one in a call at that moment is left alone
-  // and counted again when its own call ends.
-  void RetieneConexion(SesionRest& sesion);
+  // At the end of a call: restarts the idle time and, with `retieneConexion`
+  // (a session that came back with its "Pragma"), keeps its connection for
+  // the next call. Beyond the bound, the sessions idle longest give theirs
+  // back; one in a call at that moment is left alone and counted again when
+  // its own call ends. One lock for both: at 1,000 connections, taking the
+  // manager's lock three times a call made most of the server's futex calls.
+  void Renueva(SesionRest& sesion, bool retieneConexion);
   // Ends the expired sessions.
   void Depura();
   // Ends every session (TerminateThreads); calls still running keep their
@@ -99,8 +99,9 @@ class SesionesRest {
 
  private:
   bool Vencida(const SesionRest& sesion, std::chrono::steady_clock::time_point ahora) const;
-  // With mutex_ held: marks the session used now, last in the order of use.
-  void Usa(SesionRest& sesion);
+  // With mutex_ held: marks the session used at `ahora`, last in the order of
+  // use. The clock is read before the lock, to keep it short.
+  void Usa(SesionRest& sesion, std::chrono::steady_clock::time_point ahora);
   // With mutex_ held: takes the session out; the caller releases the returned
   // pointer after unlocking.
   std::shared_ptr<SesionRest> Quita(std::unordered_map<std::string, std::shared_ptr<SesionRest>>::iterator it);

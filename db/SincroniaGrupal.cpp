@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <map>
-#include <utility>
+
+#include "db/PorArchivo.h"
 
 namespace quorvex::db {
 
@@ -34,14 +34,8 @@ int SincroniaGrupal::Asegura(std::uint64_t numero, const std::function<int()>& s
 }
 
 std::shared_ptr<SincroniaGrupal> SincroniaGrupalDe(IdentidadArchivo identidad) {
-  static std::mutex mutex;
-  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<SincroniaGrupal>> porArchivo;
-  std::lock_guard bloqueo(mutex);
-  std::erase_if(porArchivo, [](const auto& par) { return par.second.expired(); });
-  std::weak_ptr<SincroniaGrupal>& debil = porArchivo[{identidad.dispositivo, identidad.inodo}];
-  std::shared_ptr<SincroniaGrupal> sincronia = debil.lock();
-  if (!sincronia) debil = sincronia = std::make_shared<SincroniaGrupal>();
-  return sincronia;
+  static PorArchivo<SincroniaGrupal> grupos;
+  return grupos.De(identidad, [] { return std::make_shared<SincroniaGrupal>(); });
 }
 
 }  // namespace quorvex::db

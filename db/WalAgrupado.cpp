@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
+
+#include "db/MapaWal.h"
 
 namespace quorvex::db {
 namespace {
@@ -28,6 +31,7 @@ struct ArchivoWal {
   sqlite3_int64 inicio = 0;
   bool esperaPagina = false;  // `guardado` ends with a frame header
   bool confirma = false;      // that header is a commit frame's
+  std::shared_ptr<MapaWal> mapa;  // nullptr: every read goes to the file
 };
 
 constexpr std::size_t kDesplazamiento =
@@ -38,11 +42,17 @@ sqlite3_file* Real(sqlite3_file* archivo) {
   return reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(archivo) + kDesplazamiento);
 }
 
+// A write of the real file, which the mapping learns of.
+int EscribeReal(ArchivoWal* wal, const void* datos, int bytes, sqlite3_int64 desplazamiento) {
+  sqlite3_file* real = Real(&wal->base);
+  const int rc = real->pMethods->xWrite(real, datos, bytes, desplazamiento);
+  if (rc == SQLITE_OK && wal->mapa) wal->mapa->Escrito(desplazamiento + bytes);
+  return rc;
+}
+
 int Escribe(ArchivoWal* wal) {
   if (wal->guardado.empty()) return SQLITE_OK;
-  sqlite3_file* real = Real(&wal->base);
-  const int rc =
-      real->pMethods->xWrite(real, wal->guardado.data(), static_cast<int>(wal->guardado.size()), wal->inicio);
+  const int rc = EscribeReal(wal, wal->guardado.data(), static_cast<int>(wal->guardado.size()), wal->inicio);
   wal->guardado.clear();
   if (wal->guardado.capacity() > kCapacidadConservada) std::string().swap(wal->guardado);
   wal->esperaPagina = false;
@@ -82,8 +92,7 @@ int EscribeWal(sqlite3_file* archivo, const void* datos, int bytes, sqlite3_int6
     return wal->confirma ? Escribe(wal) : SQLITE_OK;
   }
   if (const int rc = Escribe(wal); rc != SQLITE_OK) return rc;
-  sqlite3_file* real = Real(archivo);
-  return real->pMethods->xWrite(real, datos, bytes, desplazamiento);
+  return EscribeReal(wal, datos, bytes, desplazamiento);
 }
 
 // Every other call writes what is kept first, then goes to the real file.
@@ -92,6 +101,21 @@ int Antes(sqlite3_file* archivo, Argumentos... argumentos) {
   if (const int rc = Escribe(Wal(archivo)); rc != SQLITE_OK) return rc;
   sqlite3_file* real = Real(archivo);
   return (real->pMethods->*kMetodo)(real, argumentos...);
+}
+
+int LeeWal(sqlite3_file* archivo, void* destino, int bytes, sqlite3_int64 desplazamiento) {
+  ArchivoWal* wal = Wal(archivo);
+  if (wal->guardado.empty() && wal->mapa && bytes >= 0 &&
+      wal->mapa->Lee(destino, static_cast<std::size_t>(bytes), desplazamiento))
+    return SQLITE_OK;
+  return Antes<&sqlite3_io_methods::xRead>(archivo, destino, bytes, desplazamiento);
+}
+
+int TruncaWal(sqlite3_file* archivo, sqlite3_int64 largo) {
+  const int rc = Antes<&sqlite3_io_methods::xTruncate>(archivo, largo);
+  // Cut or not, bytes past `largo` may be gone.
+  if (ArchivoWal* wal = Wal(archivo); wal->mapa) wal->mapa->Truncado(largo);
+  return rc;
 }
 
 int CierraWal(sqlite3_file* archivo) {
@@ -117,9 +141,9 @@ int CaracteristicasWal(sqlite3_file* archivo) {
 const sqlite3_io_methods kMetodosWal = {
     .iVersion = 1,
     .xClose = &CierraWal,
-    .xRead = &Antes<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    .xRead = &LeeWal,
     .xWrite = &EscribeWal,
-    .xTruncate = &Antes<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    .xTruncate = &TruncaWal,
     .xSync = &Antes<&sqlite3_io_methods::xSync, int>,
     .xFileSize = &Antes<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
     .xLock = &Antes<&sqlite3_io_methods::xLock, int>,
@@ -155,6 +179,7 @@ int Abre(sqlite3_vfs* propio, const char* nombre, sqlite3_file* archivo, int opc
     archivo->pMethods = nullptr;
     return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
   }
+  Wal(archivo)->mapa = MapaWal::De(nombre);
   archivo->pMethods = &kMetodosWal;
   return SQLITE_OK;
 }

@@ -10,8 +10,10 @@
 // database size, by the documented WAL file format) has arrived: the write
 // of that page returns the commit's write result, before SQLite publishes
 // the frames to other connections. Any other use of the log file writes what
-// is kept first. The database file and everything else are the default file
-// system's, as are the log's own calls underneath.
+// is kept first. Reads of the log come from one mapping of it that the
+// process's connections share (db/MapaWal.h), where it holds what they ask
+// for. The database file and everything else are the default file system's,
+// as are the log's own calls underneath.
 //
 // Frames are safe to keep only when every batch SQLite writes ends in a
 // commit frame: a connection on this file system must never spill pages to

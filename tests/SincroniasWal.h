@@ -1,7 +1,7 @@
 #pragma once
 // Counts the disk syncs of SQLite's write-ahead logs, what makes a commit
-// durable, and the writes that reach them; it can make those writes fail, as
-// a full disk does. Once installed, SQLite's default file system is one that
+// durable, the writes that reach them and the reads of them that reach the
+// file; it can make those writes fail, as a full disk does. Once installed, SQLite's default file system is one that
 // opens through the real one and counts each sync and write of a log file it
 // opened; it stays installed for the rest of the process, so that a
 // connection kept for reuse never outlives it. Read differences of Cuenta
@@ -23,6 +23,7 @@ class SincroniasWal {
   }
   static int Cuenta() { return Contador().load(); }
   static int Escrituras() { return ContadorEscrituras().load(); }
+  static int Lecturas() { return ContadorLecturas().load(); }
   // From now on every write of a log fails with SQLITE_FULL, or none does.
   static void FallaEscrituras(bool falla) { Falla() = falla; }
   // Runs pAccion before each sync from now on (an empty one: nothing). Set it
@@ -35,6 +36,10 @@ class SincroniasWal {
     return contador;
   }
   static std::atomic<int>& ContadorEscrituras() {
+    static std::atomic<int> contador{0};
+    return contador;
+  }
+  static std::atomic<int>& ContadorLecturas() {
     static std::atomic<int> contador{0};
     return contador;
   }
@@ -71,6 +76,11 @@ class SincroniasWal {
     return MetodosReales()->xWrite(archivo, datos, bytes, desplazamiento);
   }
 
+  static int Lee(sqlite3_file* archivo, void* datos, int bytes, sqlite3_int64 desplazamiento) {
+    ++ContadorLecturas();
+    return MetodosReales()->xRead(archivo, datos, bytes, desplazamiento);
+  }
+
   // The real file system fills in the file; a log's methods are then ours,
   // the same but for the counts.
   static int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int opciones, int* salida) {
@@ -81,6 +91,7 @@ class SincroniasWal {
         MetodosContados() = *archivo->pMethods;
         MetodosContados().xSync = &Sincroniza;
         MetodosContados().xWrite = &Escribe;
+        MetodosContados().xRead = &Lee;
       }
       if (archivo->pMethods == MetodosReales()) archivo->pMethods = &MetodosContados();
     }

@@ -63,6 +63,7 @@ class DiscoSqlite : public ::testing::Test {
   }
   static int SincroniasDe(const std::function<void()>& pAccion) { return Durante(&SincroniasWal::Cuenta, pAccion); }
   static int EscriturasDe(const std::function<void()>& pAccion) { return Durante(&SincroniasWal::Escrituras, pAccion); }
+  static int LecturasDe(const std::function<void()>& pAccion) { return Durante(&SincroniasWal::Lecturas, pAccion); }
 
   pruebas::DirectorioTemporal dir_;
   std::string archivo_;
@@ -153,6 +154,21 @@ TEST_F(DiscoSqlite, CadaConfirmacionLlegaAlDiarioEnUnaEscritura) {
             }),
             1)
       << "a transaction";
+}
+
+// After another connection's commit a connection reads its pages again: the
+// ones in the log come from the process's mapping of it, not the file, and
+// are the ones just committed, as two connections take turns.
+TEST_F(DiscoSqlite, LoQueOtraConexionConfirmoSeLeeDelMapaDelDiario) {
+  std::unique_ptr<Conexion> conexiones[] = {AbreConDiario(), Abre()};
+  EXPECT_EQ(Filas(*conexiones[1]), 1);
+  const int lecturas = LecturasDe([&] {
+    for (int i = 1; i <= 20; ++i) {
+      Inserta(*conexiones[i % 2], i);
+      EXPECT_EQ(Filas(*conexiones[(i + 1) % 2]), i + 1) << "after commit " << i;
+    }
+  });
+  EXPECT_EQ(lecturas, 0);
 }
 
 // What a commit wrote is in the files when it returns, before any sync: a

@@ -87,8 +87,9 @@ class SesionesRest {
   // (a session that came back with its "Pragma"), keeps its connection for
   // the next call. Beyond the bound, the sessions idle longest give theirs
   // back; one in a call at that moment is left alone and counted again when
-  // its own call ends. One lock for both: at 1,000 connections, taking the
-  // manager's lock three times a call made most of the server's futex calls.
+  // its own call ends. One lock for both: at 1,000 connections the waits and
+  // wakes on the manager's lock, then taken three times a call, were about
+  // half of the server's futex calls.
   void Renueva(SesionRest& sesion, bool retieneConexion);
   // Ends the expired sessions.
   void Depura();

@@ -11,7 +11,11 @@
 # applications mostly hold theirs. Prints requests per second, p99, failed requests
 # (socket errors and answers other than 200) and the server's CPU time per
 # request (user and system: steadier than the rate on a shared machine), then
-# the ratios and the targets they are read against.
+# the ratios and the targets they are read against. The runs at 1,000 are
+# measured by bench_carga_conexiones once every connection has made its
+# handshake and answered a call: wrk makes its handshakes inside the run it
+# measures, and a thousand of them took a tenth of the server's CPU in a
+# 5 s run (perf: the RSA signatures).
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}
@@ -34,6 +38,11 @@ mide() {  # connections url [sessions file]
   sed -nE 's/^resumen: //p' <<<"$salida" |
     awk -v t="$(($(cpu_servidor) - antes))" -v hz="$(getconf CLK_TCK)" -v s="${DURACION%s}" \
         '{ printf "%s %s %s %.0f\n", $1, $2, $3, ($1 > 0 ? t / hz * 1e6 / ($1 * s) : 0) }'
+}
+# The same line from bench_carga_conexiones: all connections calling at once.
+mide_abiertas() {  # connections path [sessions file]
+  "$CARGA" "$PUERTO" "$2" "$1" "$HILOS" "${DURACION%s}" "${3:--}" "$PID_SERVIDOR" |
+    awk '/^resumen: / { r = $2 " " $3 " " $4 } /^cpu: / { c = $2 } END { print r, c }'
 }
 sesiones() {  # count file
   seq "$1" | xargs -P 4 -I{} bash -c "$(declare -f nueva_sesion); URL='$URL' TOKEN='$TOKEN' nueva_sesion" >"$2"
@@ -59,13 +68,13 @@ printf '%-34s %8s %8s %4s %6s\n' "DameToken" "$token_rps" "$token_p99" "$token_f
 
 sesiones 1000 "$HOME_BENCH/s1000.txt"
 # Each session opens its database connection at its first call, as each
-# connection makes its TLS handshake at its first: both are done before the
-# measured run (a run without it had a p99 of 202 ms, its first second
-# opening a thousand connections).
-DURACION=2s mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt" >/dev/null
+# connection makes its TLS handshake: both are done before the measured
+# seconds (a run with them had a p99 of 202 ms, its first second opening a
+# thousand connections).
+RUTA=${URL#https://*/}
 printf '== 1000 keep-alive connections, GetAlmacenes, a session each\n'
-read -r mil_rps mil_p99 mil_f mil_cpu < <(mide 1000 "$URL/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
-read -r mtok_rps mtok_p99 mtok_f mtok_cpu < <(mide 1000 "$URL/DameToken" "$HOME_BENCH/s1000.txt")
+read -r mil_rps mil_p99 mil_f mil_cpu < <(mide_abiertas 1000 "/$RUTA/GetAlmacenes/$EMPRESA" "$HOME_BENCH/s1000.txt")
+read -r mtok_rps mtok_p99 mtok_f mtok_cpu < <(mide_abiertas 1000 "/$RUTA/DameToken" "$HOME_BENCH/s1000.txt")
 printf '%-34s %8s %8s %4s %6s\n' "GetAlmacenes" "$mil_rps" "$mil_p99" "$mil_f" "$mil_cpu" \
   "DameToken" "$mtok_rps" "$mtok_p99" "$mtok_f" "$mtok_cpu"
 printf '== 1000 keep-alive connections: 936 held idle, 64 calling GetAlmacenes\n'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two builds side by side on a shared machine, whose speed moves by more than
 # builds differ from minute to minute: both servers run at once, each on its
-# own demo installation, and wrk alternates between them in short bursts (who
+# own demo installation, and the load (wrk; at 1,000 connections
+# bench_carga_conexiones) alternates between them in short bursts (who
 # goes first alternates too), so that a slow minute falls on both. Prints each
 # burst, then the median of each measure for A and B and B / A.
 #   bench/compara.sh BIN_A BIN_B   (RONDAS bursts of each, default 5, of SEGUNDOS, default 4;
@@ -11,7 +12,9 @@ cd "$(dirname "$0")/.."
 [ $# -eq 2 ] || { echo "uso: bench/compara.sh SERVIDOR_A SERVIDOR_B" >&2; exit 2; }
 RONDAS=${RONDAS:-5}
 SEGUNDOS=${SEGUNDOS:-4}
-declare -A BINARIO=([A]=$1 [B]=$2) PID HOGAR URL TOKEN
+declare -A BINARIO=([A]=$1 [B]=$2) PID HOGAR PUERTO URL TOKEN
+CARGA=build/release/bench_carga_conexiones
+[ -x "$CARGA" ] || cmake --build build/release --target bench_carga_conexiones >/dev/null
 RESULTADOS=$(mktemp)
 trap 'kill "${PID[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "${HOGAR[@]}" "$RESULTADOS"' EXIT
 
@@ -25,6 +28,7 @@ for x in A B; do
   "$bin" --home "${HOGAR[$x]}" config set MaxLlamadasPorIP 64
   "$bin" --home "${HOGAR[$x]}" >/dev/null &
   PID[$x]=$!
+  PUERTO[$x]=$puerto
   URL[$x]="https://127.0.0.1:$puerto/datasnap/rest/TServerMethodsSync"
   for _ in $(seq 100); do curl -sk "${URL[$x]}/DameToken" >/dev/null 2>&1 && break; sleep 0.1; done
   kill -0 "${PID[$x]}" 2>/dev/null || { echo "server $x did not start (port $puerto taken?)" >&2; exit 1; }
@@ -49,6 +53,13 @@ llamadas() {  # build measure connections method sessions
       '$3 == 0 { printf "%s %s %s %s %.0f\n", m, x, $1, $2, t / hz * 1e6 / ($1 * s) }
        $3 != 0 { printf "%s %s failed %s requests\n", m, x, $3 > "/dev/stderr" }' <<<"$salida"
 }
+# The same at 1,000 connections, measured once all are open and have answered
+# (bench/carga_rest.sh says why).
+abiertas() {  # build measure connections method sessions
+  "$CARGA" "${PUERTO[$1]}" "/datasnap/rest/TServerMethodsSync/$4" "$3" 2 "$SEGUNDOS" "$5" "${PID[$1]}" |
+    awk -v m="$2" -v x="$1" '/^resumen: / { r = $2; p = $3; f = $4 } /^cpu: / { c = $2 }
+      END { if (f == 0) print m, x, r, p, c; else printf "%s %s failed %s requests\n", m, x, f > "/dev/stderr" }'
+}
 # One burst of documents (a header and ten movements): "measure build documents/s".
 # Each burst writes to a series of its own: folios repeat between bursts.
 documentos() {  # build measure callers series
@@ -71,7 +82,7 @@ for r in $(seq "$RONDAS"); do
       case $medida in
         DameToken) llamadas $x DameToken 64 DameToken "${HOGAR[$x]}/s64.txt" ;;
         GetAlmacenes-64) llamadas $x "$medida" 64 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s64.txt" ;;
-        GetAlmacenes-1000) llamadas $x "$medida" 1000 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s1000.txt" ;;
+        GetAlmacenes-1000) abiertas $x "$medida" 1000 "GetAlmacenes/${TOKEN[$x]}2adDemo" "${HOGAR[$x]}/s1000.txt" ;;
         documentos-1) documentos $x "$medida" 1 "U$r" ;;
         documentos-16) documentos $x "$medida" 16 "D$r" ;;
       esac

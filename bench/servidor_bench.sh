@@ -1,12 +1,14 @@
 # Sourced by the benchmarks: a demo installation in a temporary directory and
 # a Release server on it, stopped and removed on exit.
-# Sets: BIN, HOME_BENCH, PUERTO, URL, TOKEN, PID_SERVIDOR.
+# Sets: BIN, CARGA, HOME_BENCH, PUERTO, URL, TOKEN, PID_SERVIDOR.
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=${BIN:-build/release/servidorquorvex}
+# The load client that measures once its connections are all open.
+CARGA=build/release/bench_carga_conexiones
 PUERTO=${PUERTO:-18081}
-if [ ! -x "$BIN" ]; then
+if [ ! -x "$BIN" ] || [ ! -x "$CARGA" ]; then
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/release --target servidorquorvex genera_datos
+  cmake --build build/release --target servidorquorvex genera_datos bench_carga_conexiones
 fi
 HOME_BENCH=$(mktemp -d ${TMPDIR_BENCH:+-p "$TMPDIR_BENCH"})
 "$BIN" --home "$HOME_BENCH" demo >/dev/null

@@ -1,5 +1,6 @@
 #include "core/Empresa.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <filesystem>
@@ -43,14 +44,16 @@ void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTip
 
 void Empresa::ApuntaStringConeccion(const std::string& pNombre, TipoSistema pTipoSistema,
                                     std::span<const std::string> pValores) {
-  std::vector<std::string> v;
-  if (pTipoSistema != TipoSistema::Ninguno) v.assign(pValores.begin(), pValores.end());
+  if (pTipoSistema == TipoSistema::Ninguno) pValores = {};
   // The same company and values as the last check: the same string, not built
-  // again (building it was a fifth of a small call).
-  const bool mismaCadena = valores_ && *valores_ == v && pTipoSistema == tipo_ && pNombre == nombre_;
+  // again (building it was a fifth of a small call), and the values compared
+  // where they are, not copied first.
+  const bool mismaCadena =
+      valores_ && std::ranges::equal(*valores_, pValores) && pTipoSistema == tipo_ && pNombre == nombre_;
   tipo_ = pTipoSistema;
   nombre_ = pNombre;
   if (!mismaCadena) {
+    std::vector<std::string> v(pValores.begin(), pValores.end());
     std::string candidata;
     if (pTipoSistema != TipoSistema::Ninguno) {
       directorio_ = (std::filesystem::path(v[0]) / Recorta(pNombre, " ")).string();

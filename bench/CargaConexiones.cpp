@@ -1,10 +1,10 @@
 // Many keep-alive TLS connections calling one path, each sending its next
 // request as soon as its answer is in, measured only once every connection
 // has made its handshake and answered a call. wrk opens its connections
-// inside the run it measures: at 1,000 connections their handshakes took
-// about a tenth of the server's CPU in a 5 s run (libcrypto, mostly the RSA
-// signatures: 11.8 % of perf's samples, against 4.8 % at 64 connections),
-// and the calls of the connections already open waited behind them.
+// inside the run it measures: a thousand handshakes took 0.8 to 0.9 s of
+// the server's CPU (bench/conexiones.py opening 1,000 connections), a
+// seventh of all it spent in a 5 s run at 1,000 connections (5.8 s), and the
+// calls of the connections already open waited behind them.
 //   bench_carga_conexiones PORT PATH CONNECTIONS THREADS SECONDS [SESSIONS [PID]]
 // SESSIONS: a file of REST session ids, one a line ("-": none), spread over
 // the threads and sent in turn in the "Pragma" header as bench/sesiones.lua

@@ -14,8 +14,8 @@
 # the ratios and the targets they are read against. The runs at 1,000 are
 # measured by bench_carga_conexiones once every connection has made its
 # handshake and answered a call: wrk makes its handshakes inside the run it
-# measures, and a thousand of them took a tenth of the server's CPU in a
-# 5 s run (perf: the RSA signatures).
+# measures, and a thousand of them took a seventh of the server's CPU in a
+# 5 s run.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}

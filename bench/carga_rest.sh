@@ -11,11 +11,11 @@
 # applications mostly hold theirs. Prints requests per second, p99, failed requests
 # (socket errors and answers other than 200) and the server's CPU time per
 # request (user and system: steadier than the rate on a shared machine), then
-# the ratios and the targets they are read against. The runs at 1,000 are
-# measured by bench_carga_conexiones once every connection has made its
-# handshake and answered a call: wrk makes its handshakes inside the run it
-# measures, and a thousand of them took a seventh of the server's CPU in a
-# 5 s run.
+# the ratios and the targets they are read against. The runs with all 1,000
+# calling are measured by bench_carga_conexiones once every connection has
+# made its handshake and answered a call: wrk makes its handshakes inside the
+# run it measures, and a thousand of them took a seventh of the server's CPU
+# in a 5 s run.
 set -euo pipefail
 source "$(dirname "$0")/servidor_bench.sh"
 DURACION=${DURACION:-10s}

@@ -14,7 +14,10 @@ RONDAS=${RONDAS:-5}
 SEGUNDOS=${SEGUNDOS:-4}
 declare -A BINARIO=([A]=$1 [B]=$2) PID HOGAR PUERTO URL TOKEN
 CARGA=build/release/bench_carga_conexiones
-[ -x "$CARGA" ] || cmake --build build/release --target bench_carga_conexiones >/dev/null
+if [ ! -x "$CARGA" ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/release --target bench_carga_conexiones >/dev/null
+fi
 RESULTADOS=$(mktemp)
 trap 'kill "${PID[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "${HOGAR[@]}" "$RESULTADOS"' EXIT
 
@@ -58,7 +61,9 @@ llamadas() {  # build measure connections method sessions
 abiertas() {  # build measure connections method sessions
   "$CARGA" "${PUERTO[$1]}" "/datasnap/rest/TServerMethodsSync/$4" "$3" 2 "$SEGUNDOS" "$5" "${PID[$1]}" |
     awk -v m="$2" -v x="$1" '/^resumen: / { r = $2; p = $3; f = $4 } /^cpu: / { c = $2 }
-      END { if (f == 0) print m, x, r, p, c; else printf "%s %s failed %s requests\n", m, x, f > "/dev/stderr" }'
+      END { if (r == "") printf "%s %s: no measure\n", m, x > "/dev/stderr"
+            else if (f == 0) print m, x, r, p, c
+            else printf "%s %s failed %s requests\n", m, x, f > "/dev/stderr" }'
 }
 # One burst of documents (a header and ten movements): "measure build documents/s".
 # Each burst writes to a series of its own: folios repeat between bursts.

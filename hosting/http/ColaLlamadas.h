@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/CerrojoBreve.h"
 #include "db/Interrupcion.h"
 #include "hosting/http/TurnosIo.h"
 
@@ -67,7 +68,7 @@ class ColaLlamadas {
   unsigned porCliente_;
   unsigned enLinea_;
   TurnosIo* turnosIo_;
-  std::mutex mutex_;
+  CerrojoBreve mutex_;
   unsigned enCurso_ = 0;
   unsigned enCursoEnLinea_ = 0;
   std::unordered_map<std::string, Cliente> clientes_;  // only those with calls running or waiting

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/CerrojoBreve.h"
+
 namespace quorvex {
 
 class TServerMethodsSync;
@@ -113,7 +115,7 @@ class SesionesRest {
   std::size_t maximoSesiones_;
   // Ended sessions are released only after it is unlocked: closing an
   // instance's connection may take a while.
-  mutable std::mutex mutex_;
+  mutable CerrojoBreve mutex_;
   std::unordered_map<std::string, std::shared_ptr<SesionRest>> sesiones_;
   // The live sessions, idle longest first.
   std::list<SesionRest*> porUso_;

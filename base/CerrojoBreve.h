@@ -27,7 +27,8 @@ class CerrojoBreve {
   CerrojoBreve& operator=(const CerrojoBreve&) = delete;
 
   void lock() {
-    if (const int error = pthread_mutex_lock(&mutex_); error != 0) throw std::system_error(error, std::system_category());
+    if (const int error = pthread_mutex_lock(&mutex_); error != 0)
+      throw std::system_error(error, std::system_category());
   }
   bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
   void unlock() { pthread_mutex_unlock(&mutex_); }

@@ -28,6 +28,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "hosting/http/RecepcionAgotada.h"
 #include "hosting/http/SocketConexion.h"
 
 namespace quorvex {
@@ -147,7 +148,7 @@ class FlujoTls {
       switch (intento(error, bytes)) {
         case Paso::Recibe:
           esperado = true;
-          return flujo.socket_.async_read_some(flujo.Libre(), std::move(self));
+          return flujo.socket_.async_read_some(BufferRecepcion(flujo.Libre()), std::move(self));
         case Paso::EsperaEscritura:
           esperado = true;
           return flujo.socket_.async_wait(SocketConexion::wait_write, std::move(self));

@@ -15,13 +15,19 @@ namespace {
 // The width of the "Error" column, in characters.
 constexpr std::size_t kAnchoError = 255;
 
-std::string ConComillasSimples(const std::string& texto) { return Sustituye("\"", "'", texto); }
+// The text with its double quotes made single: the text itself when it has
+// none, as most have, otherwise `copia` holding the changed text.
+const std::string& ConComillasSimples(const std::string& texto, std::string& copia) {
+  if (texto.find('"') == std::string::npos) return texto;
+  return copia = Sustituye("\"", "'", texto);
+}
 
 enum class Origen { Servidor, Recordable, Libre };
 
 DataSet Consulta(const Empresa& pEmpresa, const std::string& vConsulta, const Filtros& pFiltros, Origen pOrigen) {
   if (vConsulta != kConsultaViva) BitacoraM(vConsulta);
-  const std::string texto = ConComillasSimples(vConsulta);
+  std::string copia;
+  const std::string& texto = ConComillasSimples(vConsulta, copia);
   try {
     if (!pFiltros.Error().empty()) throw db::Error(pFiltros.Error());
     std::unique_ptr<db::Sentencia> sentencia =
@@ -59,7 +65,8 @@ DataSet EjecutaConsultaLibre(const Empresa& pEmpresa, const std::string& vConsul
 }
 
 std::string EjecutaQueryFalla(const Empresa& pEmpresa, const std::string& pSentencia) {
-  const std::string texto = ConComillasSimples(pSentencia);
+  std::string copia;
+  const std::string& texto = ConComillasSimples(pSentencia, copia);
   try {
     pEmpresa.Prepara(texto)->Ejecuta();
     return {};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -73,6 +74,8 @@ std::string TextoColumna(sqlite3_stmt* sentencia, int columna) {
   return {reinterpret_cast<const char*>(texto), static_cast<std::size_t>(sqlite3_column_bytes(sentencia, columna))};
 }
 
+enum class Acceso { Lectura, Escritura };
+
 // One thread's connection to the store file, with the values it has read.
 // Reading every value afresh cost a statement per value and a transaction
 // per token check (a fifth of a small call's time); the file's data version
@@ -114,19 +117,27 @@ class Almacen {
   // (deleted, or another file put in its place), so that the thread opens the
   // current file. The file opened keeps no link once it left: an fstat of it
   // tells, where a stat of the path walked every directory of it on every
-  // token check (4 % of a small call's CPU).
-  bool Vigente(const std::filesystem::path& ruta) const {
+  // token check (4 % of a small call's CPU). A read asks the file at most
+  // once per kLugarLeido; a write, every time, so that no value goes into a
+  // file that has left.
+  bool Vigente(const std::filesystem::path& ruta, Acceso acceso) {
+    if (ruta.native() != ruta_.native()) return false;
+    const auto ahora = std::chrono::steady_clock::now();
+    if (acceso == Acceso::Lectura && ahora - lugarVisto_ < kLugarLeido) return true;
     struct stat datos {};
-    return ruta.native() == ruta_.native() && archivo_ >= 0 && fstat(archivo_, &datos) == 0 && datos.st_nlink > 0;
+    if (archivo_ < 0 || fstat(archivo_, &datos) != 0 || datos.st_nlink == 0) return false;
+    lugarVisto_ = ahora;
+    return true;
   }
 
   // Several values as of one moment of the file. Nothing but the index
   // header when every value is kept and the file has not changed; the data
   // version (one step) when it may have; otherwise one read transaction, in
   // which the version is checked again and only the values not kept are read.
-  std::vector<std::string> Lee(std::span<const std::string> nombres) {
+  // Into `valores`, whose strings keep their room for the next read.
+  void Lee(std::span<const std::string> nombres, std::vector<std::string>& valores) {
     if (const auto cabecera = indice_->Lee(); !cabecera || cabecera != cabeceraLeida_) CompruebaVersion();
-    if (auto valores = Guardados(nombres)) return *std::move(valores);
+    if (Guardados(nombres, valores)) return;
     Paso(inicia_.get());
     try {
       // Here the step also starts the transaction's snapshot, which the
@@ -139,7 +150,7 @@ class Almacen {
       throw;
     }
     Paso(termina_.get());
-    return *Guardados(nombres);
+    Guardados(nombres, valores);
   }
 
   // The data version does not count this connection's own commits.
@@ -203,15 +214,15 @@ class Almacen {
     cabeceraLeida_ = cabecera;
   }
 
-  // The values kept, when all are.
-  std::optional<std::vector<std::string>> Guardados(std::span<const std::string> nombres) const {
-    std::vector<std::string> valores;
-    for (const auto& nombre : nombres) {
-      const auto it = leidos_.find(nombre);
-      if (it == leidos_.end()) return std::nullopt;
-      valores.push_back(it->second);
+  // The values kept into `valores`, when all are.
+  bool Guardados(std::span<const std::string> nombres, std::vector<std::string>& valores) const {
+    valores.resize(nombres.size());
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+      const auto it = leidos_.find(nombres[i]);
+      if (it == leidos_.end()) return false;
+      valores[i].assign(it->second);
     }
-    return valores;
+    return true;
   }
 
   std::int64_t DataVersion() {
@@ -241,7 +252,8 @@ class Almacen {
   std::filesystem::path ruta_;
   Base base_;
   Sentencia lee_, guarda_, lista_, version_, inicia_, termina_;
-  int archivo_ = -1;                                      // the file base_ opened, for Vigente
+  int archivo_ = -1;  // the file base_ opened, for Vigente
+  std::chrono::steady_clock::time_point lugarVisto_ = std::chrono::steady_clock::now();  // still at ruta_ then
   std::unordered_map<std::string, std::string> leidos_;   // a missing value as empty text
   std::optional<std::int64_t> versionLeida_;              // of leidos_
   std::optional<db::IndiceWal> indice_;                   // after base_, whose mapping it reads: goes first
@@ -265,9 +277,9 @@ const std::filesystem::path& RutaAlmacen() {
 }
 
 template <typename Operacion>
-auto ConAlmacen(Operacion operacion, const std::filesystem::path& ruta = RutaAlmacen()) {
+auto ConAlmacen(Acceso acceso, Operacion operacion, const std::filesystem::path& ruta = RutaAlmacen()) {
   try {
-    if (!tAlmacen || !tAlmacen->Vigente(ruta)) {
+    if (!tAlmacen || !tAlmacen->Vigente(ruta, acceso)) {
       tAlmacen.reset();
       tAlmacen = std::make_unique<Almacen>(ruta);
     }
@@ -291,9 +303,13 @@ class Diferidos {
     Clave clave{RutaAlmacen(), nombre};
     std::lock_guard bloqueo(mutex_);
     pendientes_[std::move(clave)] = valor;
+    alguno_.store(true, std::memory_order_release);
     if (!hilo_.joinable()) hilo_ = std::jthread([this](std::stop_token alto) { Corre(alto); });
     hay_.notify_one();
   }
+
+  // Whether any value waits: the usual answer, no, takes no lock.
+  bool HayPendientes() const { return alguno_.load(std::memory_order_acquire); }
 
   // Goes through the few values waiting, without building a key: each log
   // line leaves one waiting for a second, and with the detail log on, every
@@ -312,6 +328,7 @@ class Diferidos {
   void Olvida(const std::string& nombre) {
     std::lock_guard bloqueo(mutex_);
     if (!pendientes_.empty()) pendientes_.erase(Clave{RutaAlmacen(), nombre});
+    alguno_.store(!pendientes_.empty(), std::memory_order_release);
   }
 
  private:
@@ -328,7 +345,9 @@ class Diferidos {
         // Not a structured binding: clang 14 cannot capture one in the lambda.
         const auto& clave = pendiente.first;
         try {
-          ConAlmacen([&](Almacen& almacen) { almacen.Guarda(clave.second, pendiente.second); }, clave.first);
+          ConAlmacen(
+              Acceso::Escritura, [&](Almacen& almacen) { almacen.Guarda(clave.second, pendiente.second); },
+              clave.first);
         } catch (const ErrorRegistro&) {
           // Dropped: the next value written brings it up to date.
         }
@@ -338,6 +357,7 @@ class Diferidos {
         const auto it = pendientes_.find(clave);
         if (it != pendientes_.end() && it->second == valor) pendientes_.erase(it);
       }
+      alguno_.store(!pendientes_.empty(), std::memory_order_release);
       if (parar) return;
       // One commit per interval, however many values came meanwhile.
       hay_.wait_for(bloqueo, alto, kIntervalo, [] { return false; });
@@ -350,7 +370,8 @@ class Diferidos {
   std::mutex mutex_;
   std::condition_variable_any hay_;
   std::map<Clave, std::string> pendientes_;
-  std::jthread hilo_;  // last: stopped and joined, writing what is pending, before the rest goes
+  std::atomic<bool> alguno_{false};  // !pendientes_.empty(), set under mutex_
+  std::jthread hilo_;                // last: stopped and joined, writing what is pending, before the rest goes
 };
 
 std::mutex gMutexPregunta;
@@ -374,25 +395,34 @@ void PideDato(const std::string& pLlave) {
 
 std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
   if (auto pendiente = Diferidos::Instancia().Busca(pLlave)) return *pendiente;
-  std::string valor = ConAlmacen([&](Almacen& almacen) { return almacen.Lee({&pLlave, 1}).front(); });
+  std::vector<std::string> leido;
+  ConAlmacen(Acceso::Lectura, [&](Almacen& almacen) { almacen.Lee({&pLlave, 1}, leido); });
+  std::string valor = std::move(leido.front());
   // Callers that prompt read the value again; this call answers what it read.
   if (valor.empty() && pPideDato) PideDato(pLlave);
   return valor;
 }
 
 std::vector<std::string> LeeDatosRegestry(std::span<const std::string> pLlaves) {
-  auto valores = ConAlmacen([&](Almacen& almacen) { return almacen.Lee(pLlaves); });
-  std::size_t i = 0;
-  for (const auto& llave : pLlaves) {
-    if (auto pendiente = Diferidos::Instancia().Busca(llave)) valores[i] = *pendiente;
-    ++i;
-  }
+  std::vector<std::string> valores;
+  LeeDatosRegestry(pLlaves, valores);
   return valores;
+}
+
+void LeeDatosRegestry(std::span<const std::string> pLlaves, std::vector<std::string>& pValores) {
+  // The values waiting are taken before the file is read: one written to the
+  // file and dropped from them in between is then read from the file.
+  std::vector<std::optional<std::string>> pendientes;
+  if (Diferidos::Instancia().HayPendientes())
+    for (const auto& llave : pLlaves) pendientes.push_back(Diferidos::Instancia().Busca(llave));
+  ConAlmacen(Acceso::Lectura, [&](Almacen& almacen) { almacen.Lee(pLlaves, pValores); });
+  for (std::size_t i = 0; i < pendientes.size(); ++i)
+    if (pendientes[i]) pValores[i] = *std::move(pendientes[i]);
 }
 
 void GuardaDatoRegestry(const std::string& pLlave, const std::string& pValor) {
   Diferidos::Instancia().Olvida(pLlave);
-  ConAlmacen([&](Almacen& almacen) { almacen.Guarda(pLlave, pValor); });
+  ConAlmacen(Acceso::Escritura, [&](Almacen& almacen) { almacen.Guarda(pLlave, pValor); });
 }
 
 void GuardaDatoRegestryDiferido(const std::string& pLlave, const std::string& pValor) {
@@ -404,7 +434,7 @@ void GuardaDatoRegestryDiferido(const std::string& pLlave, const std::string& pV
 }
 
 std::vector<std::pair<std::string, std::string>> ListaDatosRegestry() {
-  return ConAlmacen([](Almacen& almacen) { return almacen.Lista(); });
+  return ConAlmacen(Acceso::Lectura, [](Almacen& almacen) { return almacen.Lista(); });
 }
 
 void FijaManejadorPregunta(ManejadorPregunta manejador) {

@@ -3,7 +3,10 @@
 // installation directory. Every access checks the file for a change (each
 // thread keeps the values it read only until the file's next commit), so a
 // value changed by the administrator or by the other program is seen at
-// once; safe for many threads and for two processes.
+// once; safe for many threads and for two processes. A file put in the
+// store's place (a restored copy) is written at once and read from
+// kLugarLeido after.
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -17,6 +20,12 @@ namespace quorvex {
 
 // File name of the store inside the installation directory.
 inline constexpr const char* kArchivoConfiguracion = "configuracion.db";
+
+// How long a thread's reads trust that the store file it opened is still the
+// one at its path: asking on every read was an fstat on every token check,
+// 2.3 of a GetAlmacenes's 56 us of server CPU at 64 connections (perf), where
+// a system call costs 1.2 us.
+inline constexpr std::chrono::milliseconds kLugarLeido{1};
 
 // Raised when the store cannot be opened, read or written.
 class ErrorRegistro : public std::runtime_error {
@@ -35,6 +44,9 @@ std::vector<std::string> LeeDatosRegestry(std::span<const std::string> pLlaves);
 inline std::vector<std::string> LeeDatosRegestry(std::initializer_list<std::string> pLlaves) {
   return LeeDatosRegestry(std::span<const std::string>(pLlaves.begin(), pLlaves.size()));
 }
+// The same into pValores, whose strings keep their room for the next read:
+// the token check reads six values on every call.
+void LeeDatosRegestry(std::span<const std::string> pLlaves, std::vector<std::string>& pValores);
 // Never logs: the log keeps its last line here while it holds its own lock.
 void GuardaDatoRegestry(const std::string& pLlave, const std::string& pValor);
 // For a value rewritten far more often than others read it (the log's last

@@ -1,7 +1,6 @@
 #include "core/SyncServermethods.h"
 
 #include <chrono>
-#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -30,12 +29,15 @@ const std::vector<std::string> kValoresValidacion = [] {
 
 // An administrator holds every token check while "Congelado" is "S"; a
 // server that stops does not wait for it. The values of kValoresValidacion
-// once it is not; nullopt: the check was given up.
-std::optional<std::vector<std::string>> EsperaDescongelado() {
+// once it is not, valid until the thread's next check; nullptr: the check was
+// given up. Read into the same strings each time: copied afresh, they were
+// an allocation or two on every call.
+const std::vector<std::string>* EsperaDescongelado() {
+  thread_local std::vector<std::string> valores;
   for (;;) {
-    std::vector<std::string> valores = LeeDatosRegestry(kValoresValidacion);
-    if (valores.front() != "S") return valores;
-    if (db::EjecucionInterrumpida()) return std::nullopt;
+    LeeDatosRegestry(kValoresValidacion, valores);
+    if (valores.front() != "S") return &valores;
+    if (db::EjecucionInterrumpida()) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }

@@ -107,8 +107,8 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
   GuardaDatoRegestry("Congelado", "N");
   GuardaDatoRegestry("Provider", "SQLite");
   const auto configura = [&](const std::string& nombre, const std::string& valor) {
-    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() +
-                              " config set " + nombre + " " + valor + " >/dev/null 2>&1";
+    const std::string orden = std::string(QUORVEX_BINARY) + " --home " + directorio_.Ruta().string() + " config set " +
+                              nombre + " " + valor + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
   };
   const std::initializer_list<std::string> nombres = {"Congelado", "Provider", "Nuevo"};
@@ -128,8 +128,9 @@ TEST_F(Registro, LaSiguienteLecturaVeElCambioDeOtroProceso) {
 }
 
 // A store put in the place of the one a thread read (a restored copy, one
-// written anew) is the one its next read sees, not the values it kept.
-TEST_F(Registro, LaSiguienteLecturaVeUnAlmacenPuestoEnSuLugar) {
+// written anew) is the one its reads see once kLugarLeido has passed, not the
+// values it kept; a write at once goes into it, not into the file that left.
+TEST_F(Registro, UnAlmacenPuestoEnSuLugarSeLeeTrasElPlazoYSeEscribeAlMomento) {
   const auto configura = [](const std::filesystem::path& home, const char* valor) {
     const std::string orden = std::string(QUORVEX_BINARY) + " --home " + home.string() + " config set Congelado " +
                               valor + " >/dev/null 2>&1";
@@ -147,9 +148,11 @@ TEST_F(Registro, LaSiguienteLecturaVeUnAlmacenPuestoEnSuLugar) {
     std::function<void(const char*)> pon;
   } casos[] = {
       {"borrado y escrito de nuevo", [&](const char* valor) { quita(), configura(home, valor); }},
+      // Put in place right after a read of the old one, well within kLugarLeido of it.
       {"renombrado encima",
        [&](const char* valor) {
          configura(otro, valor);
+         LeeDatoRegestry("Congelado");
          quita();
          std::filesystem::rename(otro / kArchivoConfiguracion, archivo);
        }},
@@ -159,7 +162,10 @@ TEST_F(Registro, LaSiguienteLecturaVeUnAlmacenPuestoEnSuLugar) {
     for (const char* valor : {"S", "N"}) {
       ASSERT_NE(LeeDatoRegestry("Congelado"), valor) << caso.como;
       caso.pon(valor);
+      GuardaDatoRegestry("Escrito", valor);
+      std::this_thread::sleep_for(2 * kLugarLeido);
       EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << caso.como;
+      EXPECT_EQ(LeeDatoRegestry("Escrito"), valor) << caso.como;
     }
   }
 }
@@ -178,7 +184,8 @@ TEST_F(Registro, CadaCambioDeOtraConexionSeVeTambienTrasUnCheckpoint) {
     const std::string valor = "v" + std::to_string(i);
     const std::string sql =
         std::string(antes) + "UPDATE configuracion SET value = '" + valor + "' WHERE name = 'Congelado'";
-    ASSERT_EQ(sqlite3_exec(otra.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otra.get());
+    ASSERT_EQ(sqlite3_exec(otra.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(otra.get());
     EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << antes;
     EXPECT_EQ(LeeDatoRegestry("Congelado"), valor) << "kept: " << antes;
   }

@@ -394,9 +394,8 @@ void PideDato(const std::string& pLlave) {
 }  // namespace
 
 std::string LeeDatoRegestry(const std::string& pLlave, bool pPideDato) {
-  if (auto pendiente = Diferidos::Instancia().Busca(pLlave)) return *pendiente;
   std::vector<std::string> leido;
-  ConAlmacen(Acceso::Lectura, [&](Almacen& almacen) { almacen.Lee({&pLlave, 1}, leido); });
+  LeeDatosRegestry({&pLlave, 1}, leido);
   std::string valor = std::move(leido.front());
   // Callers that prompt read the value again; this call answers what it read.
   if (valor.empty() && pPideDato) PideDato(pLlave);
